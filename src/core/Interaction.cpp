@@ -1,0 +1,42 @@
+#include "Interaction.h"
+
+namespace {
+
+// Answers every question with "no"/cancel and shows nothing: used before a window
+// exists and by tools that run without a user.
+class SilentInteraction final : public Interaction
+{
+public:
+    void critical(const QString &, const QString &) override {}
+    void notice(const QString &, const QString &) override {}
+    Answer question(const QString &, const QString &, Buttons) override { return Answer::Cancel; }
+    bool getText(const QString &, const QString &, const QString &, QString &answer, bool) override
+    {
+        answer.clear();
+        return false;
+    }
+    bool getFolder(const QString &, const QString &, const QString &, QString &answer) override
+    {
+        answer.clear();
+        return false;
+    }
+    QString getDrive() override { return {}; }
+    void beep() override {}
+    void setBusy(bool) override {}
+    void statusText(const QString &) override {}
+};
+
+SilentInteraction g_silent;
+Interaction *g_current = &g_silent;
+
+} // namespace
+
+Interaction &interaction()
+{
+    return *g_current;
+}
+
+void setInteraction(Interaction *impl)
+{
+    g_current = impl ? impl : &g_silent;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The one way a command talks to the user: every modal question and notice, beeps,
+// the busy pointer and the status text. The program installs an implementation that
+// opens the real dialogs; tests install a scripted one that answers from a script
+// and records what was asked.
+#include <QString>
+#include <QStringList>
+
+class Interaction
+{
+public:
+    enum class Answer { Yes, YesToAll, No, Cancel };
+    enum class Buttons { YesNo, YesNoCancel, YesAllNoCancel };
+
+    virtual ~Interaction() = default;
+
+    // A modal box with the critical icon and OK only.
+    virtual void critical(const QString &title, const QString &text) = 0;
+    // A modal box with the information icon and OK only.
+    virtual void notice(const QString &title, const QString &text) = 0;
+    // A question; the default button is the first one.
+    virtual Answer question(const QString &title, const QString &text, Buttons buttons) = 0;
+    // Text input: true and the text on OK, false on cancel. caseButtons shows the
+    // upper/lower-case buttons.
+    virtual bool getText(const QString &prompt, const QString &title, const QString &initial,
+                         QString &answer, bool caseButtons = false) = 0;
+    // Folder input with the folder history as choices.
+    virtual bool getFolder(const QString &prompt, const QString &title, const QString &initial,
+                           QString &answer) = 0;
+    // Drive input: the upper-case drive letter, or empty on cancel.
+    virtual QString getDrive() = 0;
+    virtual void beep() = 0;
+    virtual void setBusy(bool busy) = 0;
+    virtual void statusText(const QString &text) = 0;
+};
+
+// The implementation in force; a silent one until the program or a test installs its own.
+Interaction &interaction();
+// Installs an implementation (not owned); nullptr restores the silent one.
+void setInteraction(Interaction *impl);

@@ -1,0 +1,104 @@
+#include "NameCodec.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace NameCodec {
+namespace {
+
+// Converts with iconv in one pass; false when any input does not convert.
+bool convert(const char *to, const char *from, std::string_view in, std::string &out)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    out.assign(in.size() * 4 + 4, '\0');
+    char *inPtr = const_cast<char *>(in.data());
+    size_t inLeft = in.size();
+    char *outPtr = out.data();
+    size_t outLeft = out.size();
+    const size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    if (rc == static_cast<size_t>(-1) || inLeft != 0)
+        return false;
+    out.resize(out.size() - outLeft);
+    return true;
+}
+
+} // namespace
+
+bool isValidUtf8(std::string_view s)
+{
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        int extra;
+        unsigned min;
+        if (c < 0x80) { ++i; continue; }
+        if ((c & 0xE0) == 0xC0) { extra = 1; min = 0x80; }
+        else if ((c & 0xF0) == 0xE0) { extra = 2; min = 0x800; }
+        else if ((c & 0xF8) == 0xF0) { extra = 3; min = 0x10000; }
+        else return false;
+        if (i + extra >= s.size()) return false;
+        unsigned cp = c & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+std::string toCp932(const QString &text, bool *ok)
+{
+    std::string out;
+    const QByteArray utf8 = text.toUtf8();
+    const bool converted = convert("CP932", "UTF-8", std::string_view(utf8.constData(), utf8.size()), out);
+    if (ok) *ok = converted;
+    return converted ? out : std::string();
+}
+
+QString fromCp932(std::string_view bytes, bool *ok)
+{
+    std::string out;
+    const bool converted = convert("UTF-8", "CP932", bytes, out);
+    if (ok) *ok = converted;
+    return converted ? QString::fromUtf8(out.data(), qsizetype(out.size())) : QString();
+}
+
+QString display(std::string_view bytes)
+{
+    if (isValidUtf8(bytes))
+        return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    bool ok = false;
+    QString text = fromCp932(bytes, &ok);
+    if (ok)
+        return text;
+    // Neither: keep every valid UTF-8 run and show each other byte visibly.
+    text.clear();
+    size_t i = 0;
+    while (i < bytes.size()) {
+        size_t len = 1;
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0xF0) len = 4; else if (c >= 0xE0) len = 3; else if (c >= 0xC0) len = 2;
+        if (i + len <= bytes.size() && isValidUtf8(bytes.substr(i, len)) && (c < 0x80 || c >= 0xC0)) {
+            text += QString::fromUtf8(bytes.data() + i, qsizetype(len));
+            i += len;
+        } else {
+            text += QStringLiteral("\\x%1").arg(c, 2, 16, QLatin1Char('0')).toUpper().replace(0, 2, QStringLiteral("\\x"));
+            ++i;
+        }
+    }
+    return text;
+}
+
+std::string fromTyped(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return std::string(utf8.constData(), size_t(utf8.size()));
+}
+
+} // namespace NameCodec

@@ -1,0 +1,22 @@
+#pragma once
+// Turning file-name bytes into text for display and typed text back into bytes.
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace NameCodec {
+
+// UTF-8 when the bytes are valid UTF-8, else CP932 (Shift-JIS) when they are valid
+// CP932, else UTF-8 with every undecodable byte shown as "\xHH".
+QString display(std::string_view bytes);
+
+// What the user typed, as the bytes of a new name (UTF-8).
+std::string fromTyped(const QString &text);
+
+// CP932 conversions; ok is false when some character or byte has no counterpart.
+std::string toCp932(const QString &text, bool *ok = nullptr);
+QString fromCp932(std::string_view bytes, bool *ok = nullptr);
+
+bool isValidUtf8(std::string_view bytes);
+
+} // namespace NameCodec

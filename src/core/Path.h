@@ -1,0 +1,20 @@
+#pragma once
+// Byte-exact path helpers shared by every subsystem. Paths are the bytes the
+// file system gives; nothing here decodes them.
+#include <string>
+#include <string_view>
+
+namespace MainB {
+
+// Appends "/" unless the path is empty or already ends in "/".
+std::string AddPathSeparator(std::string_view path);
+
+// True for a bare drive ("D:") or a drive root ("D:/" or "D:\"): the letters that
+// stand for mounted file systems in the drive chooser.
+bool IsDriveOnly(std::string_view path);
+
+// The smaller of two values, the first when they are equal.
+template <typename T>
+constexpr T MinOf(T a, T b) { return b < a ? b : a; }
+
+} // namespace MainB

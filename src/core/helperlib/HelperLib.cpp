@@ -1,0 +1,83 @@
+#include "HelperLib.h"
+
+#include "../Drives.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <atomic>
+#include <unistd.h>
+
+namespace HelperLib {
+namespace {
+
+std::atomic<int32_t> g_lastError{0};
+
+std::string withoutTrailingSlash(const std::string &path)
+{
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    return p;
+}
+
+} // namespace
+
+int TavGetTypeOfUNC(const std::string &path)
+{
+    if (path.empty() || path[0] != '/')
+        return 2;
+    return Drives::isNetworkFsType(Drives::fsTypeOf(path)) ? 1 : 0;
+}
+
+bool TavIsUNC(const std::string &path)
+{
+    return TavGetTypeOfUNC(path) == 1;
+}
+
+std::string TavExtractDir(const std::string &path)
+{
+    const std::string p = withoutTrailingSlash(path);
+    if (p == "/")
+        return {};
+    const size_t slash = p.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    return slash == 0 ? "/" : p.substr(0, slash);
+}
+
+std::string TavExtractFile(const std::string &path)
+{
+    const std::string p = withoutTrailingSlash(path);
+    if (p == "/")
+        return {};
+    const size_t slash = p.rfind('/');
+    return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+std::string TavExtractDrv(const std::string &path)
+{
+    return Drives::mountPointOf(path);
+}
+
+int32_t KelGetLastErr()
+{
+    return g_lastError.load();
+}
+
+void KelSetLastErr(int32_t code)
+{
+    g_lastError.store(code);
+}
+
+void KelPlayWave(int which)
+{
+    const QString player = QStandardPaths::findExecutable(QStringLiteral("paplay"));
+    const QString sound = which == 1
+        ? QStringLiteral("/usr/share/sounds/freedesktop/stereo/service-login.oga")
+        : QStringLiteral("/usr/share/sounds/freedesktop/stereo/complete.oga");
+    if (player.isEmpty() || access(sound.toLocal8Bit().constData(), R_OK) != 0)
+        return;
+    QProcess::startDetached(player, {sound});
+}
+
+} // namespace HelperLib

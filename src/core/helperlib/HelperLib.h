@@ -1,0 +1,30 @@
+#pragma once
+// The helper operations the program relies on (path splitting, network paths, the
+// last error of batch operations, sounds), on Linux calls.
+#include <cstdint>
+#include <string>
+
+namespace HelperLib {
+
+// Path kinds: 0 a local absolute path, 1 a path on a network file system, 2 anything
+// else (empty or relative).
+int TavGetTypeOfUNC(const std::string &path);
+// True for a path on a network file system.
+bool TavIsUNC(const std::string &path);
+
+// The folder part of a path ("/a/b" -> "/a", "/a" -> "/", "/" -> "").
+std::string TavExtractDir(const std::string &path);
+// The last component ("/a/b" -> "b"; a trailing "/" is ignored).
+std::string TavExtractFile(const std::string &path);
+// The root of the drive that holds the path: its mount point.
+std::string TavExtractDrv(const std::string &path);
+
+// The error code of the last failed operation (an errno value; 0 when none).
+int32_t KelGetLastErr();
+void KelSetLastErr(int32_t code);
+
+// 1: the start-up sound, 2: the main window is ready. Played where a sound player
+// and the desktop sound theme exist; silently skipped elsewhere.
+void KelPlayWave(int which);
+
+} // namespace HelperLib
