@@ -1,9 +1,8 @@
 #include "Nx7F.h"
 
-#include "Components.h"
 #include "FileList.h"
-#include "FolderListModel.h"
 #include "Interaction.h"
+#include "ListBox.h"
 #include "NameCodec.h"
 #include "SettingsStore.h"
 #include "Shutdown.h"
@@ -11,28 +10,23 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHBoxLayout>
-#include <QKeyEvent>
+#include <QDateTime>
 #include <QLabel>
-#include <QListView>
-#include <QMenuBar>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QStatusBar>
-#include <QVBoxLayout>
+#include <QTimer>
+#include <QToolBar>
 
 namespace {
 
-QAction *addItem(QMenu *menu, const char *objectName, const QString &caption)
+QLabel *makeLabel(const char *name, const QString &text, QWidget *parent)
 {
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(QLatin1String(objectName));
-    return action;
-}
-
-QMenu *addMenu(QMenuBar *bar, const char *objectName, const QString &caption)
-{
-    QMenu *menu = bar->addMenu(caption);
-    menu->setObjectName(QLatin1String(objectName));
-    return menu;
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setFrameShadow(QFrame::Sunken);
+    return label;
 }
 
 } // namespace
@@ -43,80 +37,70 @@ Nx7F::Nx7F(QWidget *parent)
     setObjectName(QStringLiteral("Nx7F"));
     setWindowTitle(QStringLiteral("NX7"));
     resize(640, 480);
-
-    auto *central = new QWidget(this);
-    auto *layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *labels = new QHBoxLayout;
-    m_lblInfo = new QLabel(central);
-    m_lblInfo->setObjectName(QStringLiteral("lblInfo"));
-    m_lblCnt = new QLabel(QStringLiteral("0"), central);
-    m_lblCnt->setObjectName(QStringLiteral("lblCnt"));
-    m_lblSize = new QLabel(QStringLiteral("0"), central);
-    m_lblSize->setObjectName(QStringLiteral("lblSize"));
-    labels->addWidget(m_lblInfo, 1);
-    labels->addWidget(m_lblCnt);
-    labels->addWidget(m_lblSize);
-    layout->addLayout(labels);
-
-    m_model = new FolderListModel(this);
-    m_picName = new QListView(central);
-    m_picName->setObjectName(QStringLiteral("picName"));
-    m_picName->setModel(m_model);
-    m_picName->setUniformItemSizes(true);
-    m_picName->installEventFilter(this);
-    layout->addWidget(m_picName, 1);
-    setCentralWidget(central);
-    statusBar()->setObjectName(QStringLiteral("sb"));
-
+    createControls();
+    createToolbar();
+    createStatusBar();
     buildMenus();
+    buildPopupMenu();
+    registerCommands();
+
+    m_Tim = new QTimer(this);
+    m_Tim->setObjectName(QStringLiteral("Tim"));
+    m_Tim->setInterval(500);
+    connect(m_Tim, &QTimer::timeout, this, [this] { Tim_Timer(QDateTime::currentDateTime()); });
+    m_Tim->start();
 }
 
-void Nx7F::buildMenus()
+Nx7F::~Nx7F() = default;
+
+QWidget *Nx7F::picName() const
 {
-    QMenu *file = addMenu(menuBar(), "mFile", QStringLiteral("ﾌｧｲﾙ(&F)"));
-    connect(addItem(file, "mExit", QStringLiteral("終了(&X)")), &QAction::triggered, this, &Nx7F::mExit_Click);
-
-    QMenu *edit = addMenu(menuBar(), "mEdit", QStringLiteral("編集(&E)"));
-    addItem(edit, "mEdit0", QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ(&C)"));
-    addItem(edit, "mEdit1", QStringLiteral("貼り付け(&P)"));
-    addItem(edit, "mEdit2", QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞのﾃﾞｰﾀのISH復元(&I)"));
-
-    QMenu *view = addMenu(menuBar(), "mView", QStringLiteral("表示(&V)"));
-    connect(addItem(view, "mView9", QStringLiteral("ﾌｨﾙﾀの変更(&F)...")), &QAction::triggered, this,
-            &Nx7F::changeFilter);
-
-    QMenu *archive = addMenu(menuBar(), "mA", QStringLiteral("書庫(&A)"));
-    QMenu *pack = archive->addMenu(QStringLiteral("圧縮(&P)"));
-    pack->setObjectName(QStringLiteral("mPack"));
-    addItem(pack, "mPack0", QStringLiteral("LZH"));
-    addItem(pack, "mPack1", QStringLiteral("ISH"));
-    addItem(pack, "mPack2", QStringLiteral("ZIP"));
-
-    addMenu(menuBar(), "mReg", QStringLiteral("ﾚｼﾞｽﾄﾘ(&R)"));
+    return m_picName;
 }
 
-void Nx7F::disableMenusOfAbsentComponents()
+void Nx7F::createControls()
 {
-    using MainB::ComponentPresent;
-    auto disable = [this](const char *name) {
-        if (auto *menu = findChild<QMenu *>(QLatin1String(name)))
-            menu->menuAction()->setEnabled(false);
-        else if (auto *action = findChild<QAction *>(QLatin1String(name)))
-            action->setEnabled(false);
-    };
-    if (!ComponentPresent(Component::Unlha) && !ComponentPresent(Component::Ish) && !ComponentPresent(Component::Unzip))
-        disable("mA");
-    if (!ComponentPresent(Component::Unlha))
-        disable("mPack0");
-    if (!ComponentPresent(Component::Unzip))
-        disable("mPack2");
-    if (!ComponentPresent(Component::Pim))
-        disable("mReg");
-    if (!ComponentPresent(Component::Ish)) {
-        disable("mPack1");
-        disable("mEdit2");
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("client"));
+    central->installEventFilter(this); // its resizes lay the panes out
+    setCentralWidget(central);
+
+    m_lblInfo = makeLabel("lblInfo", QString(), central);
+    m_lblCnt = makeLabel("lblCnt", QStringLiteral("0"), central);
+    m_lblSize = makeLabel("lblSize", QStringLiteral("0"), central);
+    for (QLabel *label : {m_lblCnt, m_lblSize}) {
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setFixedWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("0,000,000,000,000")));
     }
+
+    m_picName = new ListBox(QStringLiteral("picName"), central);
+    m_picName->setFocusPolicy(Qt::StrongFocus);
+    m_picSize = new ListBox(QStringLiteral("picSize"), central);
+    m_picSize->setFocusPolicy(Qt::NoFocus);
+    const auto painter = [this](ListBox *box, QPainter &p, const QRect &dirty) { paintList(box, p, dirty); };
+    for (ListBox *box : {m_picName, m_picSize}) {
+        box->setPainter(painter);
+        box->installEventFilter(this);
+    }
+    setFocusProxy(m_picName);
+
+    m_imgSep = new QWidget(central);
+    m_imgSep->setObjectName(QStringLiteral("imgSep"));
+    m_imgSep->setCursor(Qt::SplitHCursor);
+    m_imgSep->setFixedWidth(4);
+    m_imgSep->installEventFilter(this);
+    m_picSep = new QWidget(central);
+    m_picSep->setObjectName(QStringLiteral("picSep"));
+    m_picSep->setAutoFillBackground(true);
+    m_picSep->setPalette(QPalette(Qt::darkGray));
+    m_picSep->setFixedWidth(4);
+    m_picSep->hide();
+
+    m_Vsb = new QScrollBar(Qt::Vertical, central);
+    m_Vsb->setObjectName(QStringLiteral("Vsb"));
+    m_Vsb->setFocusPolicy(Qt::NoFocus);
+    connect(m_Vsb, &QScrollBar::valueChanged, this, &Nx7F::Vsb_Change);
+    m_splitterLeft = RegB::Settings().oCenter;
 }
 
 void Nx7F::Form_Load(bool secondInstance)
@@ -126,8 +110,7 @@ void Nx7F::Form_Load(bool secondInstance)
     else
         RegB::RestoreWindowPlacement(this);
 
-    QFont listFont(NameCodec::display(RegB::Settings().oFont), RegB::Settings().oPoint);
-    m_picName->setFont(listFont);
+    ApplyListFont();
     disableMenusOfAbsentComponents();
 
     SettingsStore &settings = RegB::Settings();
@@ -136,8 +119,12 @@ void Nx7F::Form_Load(bool secondInstance)
     else
         MainB::ChangeFolder(RegB::ProgramFolder(), true);
     settings.curDir = MainB::Files().currentFolder;
+    m_lastWidthAccepted = width();
+    LayoutPanes(m_splitterLeft);
     show();
     RefreshList(true);
+    m_firstFolderRead = true;
+    m_picName->setFocus();
     emit firstFolderShown();
 }
 
@@ -152,59 +139,15 @@ void Nx7F::RefreshList(bool newFolder)
     m_lblInfo->setText(MainB::DriveInfoText(files.currentFolder));
     m_lblCnt->setText(QStringLiteral("0"));
     m_lblSize->setText(QStringLiteral("0"));
-    m_model->reset();
-    if (files.count() > 0)
-        m_picName->setCurrentIndex(m_model->index(files.cursor));
     setWindowTitle(QStringLiteral("NX7 - ") + NameCodec::display(files.currentFolder));
-    ui.statusText(NameCodec::display(files.currentFolder));
+    UpdateStatusPanels();
+    SetupScroll(newFolder);
+    // The new cursor may lie below the rows shown: bring it into view.
+    if (files.cursor >= firstVisible() + m_visibleRows)
+        m_Vsb->setValue(qMin(files.cursor, m_Vsb->maximum()));
+    RedrawAll();
+    ui.statusText(QString());
     ui.setBusy(false);
-}
-
-void Nx7F::changeFilter()
-{
-    FileList &files = MainB::Files();
-    QString answer;
-    if (!interaction().getText(QStringLiteral("ﾌｨﾙﾀを"), QStringLiteral("ﾌｨﾙﾀの指定"), files.displayFilter, answer))
-        return;
-    if (answer.isEmpty() || answer.compare(files.displayFilter, Qt::CaseInsensitive) == 0)
-        return;
-    files.displayFilter = answer.toUpper();
-    RefreshList(false);
-}
-
-void Nx7F::syncCursorToView()
-{
-    const QModelIndex current = m_picName->currentIndex();
-    if (current.isValid())
-        MainB::Files().cursor = current.row();
-}
-
-void Nx7F::openCursorEntry()
-{
-    syncCursorToView();
-    FileList &files = MainB::Files();
-    if (files.count() == 0)
-        return;
-    const int kind = MainB::EntryKind(files.cursor);
-    if (kind == 2 || (kind == 3)) {
-        const std::string target = kind == 2 ? MainB::ParentFolderOf(files.currentFolder) : MainB::CursorPath();
-        if (target.empty())
-            return;
-        MainB::ChangeFolder(target, true);
-        RefreshList(true);
-    }
-}
-
-bool Nx7F::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_picName && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            openCursorEntry();
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void Nx7F::mExit_Click()
@@ -216,9 +159,89 @@ void Nx7F::closeEvent(QCloseEvent *event)
 {
     if (!m_unloaded) {
         m_unloaded = true;
-        syncCursorToView();
-        RegB::SaveWindowPlacement(this, RegB::Settings().oCenter);
+        RegB::SaveWindowPlacement(this, m_splitterLeft);
         MainB::ExitProgram();
     }
     event->accept();
+}
+
+void Nx7F::LayoutPanes(int splitterLeft)
+{
+    QWidget *client = centralWidget();
+    const int w = client->width();
+    const int h = client->height();
+    // The toolbar and the status bar lie outside the client area of a Qt main window.
+    const int top = 2;
+    const int labelHeight = m_lblInfo->sizeHint().height();
+    m_lblSize->setGeometry(w - m_lblSize->width(), top, m_lblSize->width(), labelHeight);
+    m_lblCnt->setGeometry(w - m_lblSize->width() - m_lblCnt->width(), top, m_lblCnt->width(), labelHeight);
+    m_lblInfo->setGeometry(0, top, qMax(0, w - m_lblSize->width() - m_lblCnt->width()), labelHeight);
+
+    const int listTop = top + labelHeight;
+    const int listHeight = qMax(0, h - listTop);
+    const int vsbWidth = m_Vsb->sizeHint().width();
+    m_Vsb->setGeometry(w - vsbWidth, listTop, vsbWidth, listHeight);
+    m_splitterLeft = splitterLeft;
+    m_imgSep->setGeometry(splitterLeft, listTop, m_imgSep->width(), listHeight);
+    m_picSep->setGeometry(splitterLeft, listTop, m_picSep->width(), listHeight);
+    m_picName->setGeometry(0, listTop, splitterLeft, listHeight);
+    const int sizeLeft = splitterLeft + m_imgSep->width();
+    m_picSize->setGeometry(sizeLeft, listTop, qMax(0, w - sizeLeft - vsbWidth - 1), listHeight);
+    SetupScroll(false);
+    UpdateStatusPanels();
+}
+
+void Nx7F::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (isMinimized() || m_rolledUp)
+        return;
+    // The window cannot be made narrower than the splitter position + 20.
+    if (width() - 20 < m_splitterLeft && m_lastWidthAccepted > width()) {
+        resize(m_lastWidthAccepted, height());
+        return;
+    }
+    m_lastWidthAccepted = width();
+}
+
+void Nx7F::clientResized()
+{
+    if (isMinimized() || m_rolledUp)
+        return;
+    LayoutPanes(m_splitterLeft);
+    if (m_firstFolderRead)
+        RedrawAll();
+}
+
+void Nx7F::imgSep_MouseDown()
+{
+    m_picSep->setGeometry(m_imgSep->geometry().x(), m_imgSep->y(), m_picSep->width(), m_imgSep->height());
+    m_picSep->show();
+    m_picSep->raise();
+    m_splitterDragging = true;
+}
+
+void Nx7F::imgSep_MouseMove(int windowX)
+{
+    if (!m_splitterDragging)
+        return;
+    const int highest = centralWidget()->width() - m_Vsb->width() - 50;
+    m_picSep->move(qMax(50, qMin(windowX, highest)), m_picSep->y());
+}
+
+void Nx7F::imgSep_MouseUp()
+{
+    if (!m_splitterDragging)
+        return;
+    LayoutPanes(m_picSep->x());
+    m_picSep->hide();
+    m_splitterDragging = false;
+    RedrawAll();
+}
+
+void Nx7F::dragSplitterTo(int x)
+{
+    imgSep_MouseDown();
+    imgSep_MouseMove(x);
+    imgSep_MouseUp();
 }

@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QLockFile>
 #include <QStandardPaths>
-#include <QStatusBar>
 #include <QTimer>
 #include <clocale>
 #include <cstdio>
@@ -109,7 +108,7 @@ int Main(int argc, char **argv)
 
     Nx7F window;
     widgetInteraction.setParentWindow(&window);
-    widgetInteraction.setStatusSink([&window](const QString &text) { window.statusBar()->showMessage(text); });
+    widgetInteraction.setStatusSink([&window](const QString &text) { window.ShowStatusText(text); });
     ShutdownSignals shutdownSignals([&window] { window.mExit_Click(); });
     // The desktop session ends: the same path as closing the window.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, &Nx7F::mExit_Click);

@@ -1,11 +1,8 @@
 #include "WidgetInteraction.h"
 
-#include "Drives.h"
-#include "NameCodec.h"
-#include "SettingsStore.h"
+#include "Nx7IF.h"
 
 #include <QApplication>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -40,41 +37,20 @@ Interaction::Answer WidgetInteraction::question(const QString &title, const QStr
 }
 
 bool WidgetInteraction::getText(const QString &prompt, const QString &title, const QString &initial,
-                                QString &answer, bool)
+                                QString &answer, bool caseButtons)
 {
-    bool ok = false;
-    const QString message = prompt.isEmpty() ? QString() : prompt + QStringLiteral("入力してください。");
-    answer = QInputDialog::getText(m_parent, title, message, QLineEdit::Normal, initial, &ok);
-    if (!ok)
-        answer.clear();
-    return ok;
+    return Nx7IF::VB4GetTxt(prompt, title, initial, answer, caseButtons, m_parent);
 }
 
 bool WidgetInteraction::getFolder(const QString &prompt, const QString &title, const QString &initial,
                                   QString &answer)
 {
-    QStringList history;
-    for (const std::string &folder : RegB::Settings().dirHist)
-        if (!folder.empty())
-            history << NameCodec::display(folder);
-    history.prepend(initial);
-    bool ok = false;
-    answer = QInputDialog::getItem(m_parent, title.isEmpty() ? QStringLiteral("NX7") : title, prompt, history, 0,
-                                   true, &ok);
-    if (!ok)
-        answer.clear();
-    return ok;
+    return Nx7IF::VB4GetDir(prompt, title, initial, answer, m_parent);
 }
 
 QString WidgetInteraction::getDrive()
 {
-    QStringList items;
-    for (const Drive &d : Drives::list())
-        items << QStringLiteral("%1: %2").arg(QChar(d.letter), NameCodec::display(d.mountPoint));
-    bool ok = false;
-    const QString choice = QInputDialog::getItem(m_parent, QStringLiteral("ﾄﾞﾗｲﾌﾞ選択"),
-                                                 QStringLiteral("ﾄﾞﾗｲﾌﾞを選択してください。"), items, 0, false, &ok);
-    return ok && !choice.isEmpty() ? choice.left(1).toUpper() : QString();
+    return Nx7IF::VB4GetDrv(m_parent);
 }
 
 void WidgetInteraction::beep()

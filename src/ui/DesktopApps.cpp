@@ -1,0 +1,305 @@
+#include "DesktopApps.h"
+
+#include "NameCodec.h"
+#include "UriList.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMimeDatabase>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <map>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace DesktopApps {
+namespace {
+
+QStringList dataDirs()
+{
+    QString home = qEnvironmentVariable("XDG_DATA_HOME");
+    if (home.isEmpty())
+        home = QDir::homePath() + QStringLiteral("/.local/share");
+    QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (dirs.isEmpty())
+        dirs = QStringLiteral("/usr/local/share:/usr/share");
+    return QStringList{home} + dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+}
+
+QStringList configDirs()
+{
+    QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (home.isEmpty())
+        home = QDir::homePath() + QStringLiteral("/.config");
+    QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
+    if (dirs.isEmpty())
+        dirs = QStringLiteral("/etc/xdg");
+    return QStringList{home} + dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+}
+
+// The escapes of string values in desktop entry files.
+QString unescapeValue(const QString &value)
+{
+    QString out;
+    for (int i = 0; i < value.size(); ++i) {
+        if (value[i] != QLatin1Char('\\') || i + 1 == value.size()) {
+            out += value[i];
+            continue;
+        }
+        const QChar next = value[++i];
+        switch (next.unicode()) {
+        case 's': out += QLatin1Char(' '); break;
+        case 'n': out += QLatin1Char('\n'); break;
+        case 't': out += QLatin1Char('\t'); break;
+        case 'r': out += QLatin1Char('\r'); break;
+        default: out += QLatin1Char('\\'); out += next; break; // kept for the Exec quoting
+        }
+    }
+    return out;
+}
+
+// The keys of one group of an INI-like freedesktop file.
+std::map<QString, QString> readGroup(const QString &file, const QString &group)
+{
+    std::map<QString, QString> values;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return values;
+    QTextStream in(&f);
+    bool inGroup = false;
+    const QString header = QLatin1Char('[') + group + QLatin1Char(']');
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inGroup = line == header;
+            continue;
+        }
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (inGroup && eq > 0 && !line.startsWith(QLatin1Char('#')))
+            values.emplace(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+    }
+    return values;
+}
+
+struct Entry {
+    DesktopApp app;
+    QStringList mimeTypes;
+};
+
+// Every launchable application, the first desktop file ID found winning.
+std::map<QString, Entry> installedApps()
+{
+    std::map<QString, Entry> apps;
+    const QString lang = QLocale().name().section(QLatin1Char('_'), 0, 0);
+    for (const QString &dir : dataDirs()) {
+        const QString base = dir + QStringLiteral("/applications/");
+        QDirIterator it(base, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString id = file.mid(base.size()).replace(QLatin1Char('/'), QLatin1Char('-'));
+            if (apps.count(id))
+                continue;
+            auto values = readGroup(file, QStringLiteral("Desktop Entry"));
+            Entry entry;
+            entry.app.id = id;
+            const QString localName = values[QStringLiteral("Name[%1]").arg(lang)];
+            entry.app.name = localName.isEmpty() ? values[QStringLiteral("Name")] : localName;
+            entry.app.exec = unescapeValue(values[QStringLiteral("Exec")]);
+            entry.mimeTypes = values[QStringLiteral("MimeType")].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            const bool usable = values[QStringLiteral("Type")] == QLatin1String("Application")
+                && values[QStringLiteral("Hidden")] != QLatin1String("true")
+                && values[QStringLiteral("Terminal")] != QLatin1String("true") && !entry.app.exec.isEmpty();
+            apps.emplace(id, usable ? entry : Entry{{id, {}, {}}, {}});
+        }
+    }
+    return apps;
+}
+
+// The default applications of the types, from the mimeapps.list files in order.
+QStringList defaultAppsOf(const QStringList &types)
+{
+    QStringList ids;
+    QStringList files;
+    for (const QString &dir : configDirs())
+        files << dir + QStringLiteral("/mimeapps.list");
+    for (const QString &dir : dataDirs())
+        files << dir + QStringLiteral("/applications/mimeapps.list");
+    for (const QString &file : files) {
+        const auto defaults = readGroup(file, QStringLiteral("Default Applications"));
+        for (const QString &type : types) {
+            const auto it = defaults.find(type);
+            if (it != defaults.end())
+                for (const QString &id : it->second.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                    if (!ids.contains(id))
+                        ids << id;
+        }
+    }
+    return ids;
+}
+
+// Splits an Exec line: blanks separate arguments, double quotes group them, and inside
+// quotes a backslash takes the next character literally.
+QStringList splitExec(const QString &exec)
+{
+    QStringList args;
+    QString current;
+    bool quoted = false, started = false;
+    for (int i = 0; i < exec.size(); ++i) {
+        const QChar c = exec[i];
+        if (quoted) {
+            if (c == QLatin1Char('\\') && i + 1 < exec.size())
+                current += exec[++i];
+            else if (c == QLatin1Char('"'))
+                quoted = false;
+            else
+                current += c;
+        } else if (c == QLatin1Char('"')) {
+            quoted = started = true;
+        } else if (c.isSpace()) {
+            if (started)
+                args << current;
+            current.clear();
+            started = false;
+        } else {
+            current += c;
+            started = true;
+        }
+    }
+    if (started)
+        args << current;
+    return args;
+}
+
+} // namespace
+
+QString mimeTypeOf(const std::string &path)
+{
+    QByteArray head(512, '\0');
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    ssize_t n = 0;
+    if (fd >= 0) {
+        n = ::read(fd, head.data(), size_t(head.size()));
+        ::close(fd);
+    }
+    head.truncate(int(qMax<ssize_t>(n, 0)));
+    const size_t slash = path.rfind('/');
+    const QString name = NameCodec::display(slash == std::string::npos ? path : path.substr(slash + 1));
+    return QMimeDatabase().mimeTypeForFileNameAndData(name, head).name();
+}
+
+std::vector<DesktopApp> appsFor(const std::string &path)
+{
+    const QMimeType type = QMimeDatabase().mimeTypeForName(mimeTypeOf(path));
+    QStringList types{type.name()};
+    types += type.aliases();
+    types += type.allAncestors();
+
+    const std::map<QString, Entry> apps = installedApps();
+    std::vector<DesktopApp> result;
+    QSet<QString> taken;
+    for (const QString &id : defaultAppsOf(types)) {
+        const auto it = apps.find(id);
+        if (it != apps.end() && !it->second.app.exec.isEmpty() && !taken.contains(id)) {
+            result.push_back(it->second.app);
+            taken.insert(id);
+        }
+    }
+    std::vector<DesktopApp> others;
+    for (const auto &[id, entry] : apps) {
+        if (taken.contains(id) || entry.app.exec.isEmpty())
+            continue;
+        if (std::any_of(types.begin(), types.end(), [&](const QString &t) { return entry.mimeTypes.contains(t); }))
+            others.push_back(entry.app);
+    }
+    std::sort(others.begin(), others.end(),
+              [](const DesktopApp &a, const DesktopApp &b) { return a.name.localeAwareCompare(b.name) < 0; });
+    result.insert(result.end(), others.begin(), others.end());
+    return result;
+}
+
+std::vector<std::string> commandFor(const DesktopApp &app, const std::string &path)
+{
+    const std::string uri = MainB::UriListOf({path}).chopped(2).toStdString();
+    std::vector<std::string> argv;
+    for (const QString &arg : splitExec(app.exec)) {
+        if (arg == QLatin1String("%f") || arg == QLatin1String("%F")) {
+            argv.push_back(path);
+            continue;
+        }
+        if (arg == QLatin1String("%u") || arg == QLatin1String("%U")) {
+            argv.push_back(uri);
+            continue;
+        }
+        if (arg == QLatin1String("%i"))
+            continue;
+        std::string out;
+        const std::string text = arg.toStdString();
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '%' || i + 1 == text.size()) {
+                out += text[i];
+                continue;
+            }
+            switch (text[++i]) {
+            case '%': out += '%'; break;
+            case 'f': case 'F': out += path; break;
+            case 'u': case 'U': out += uri; break;
+            case 'c': out += app.name.toStdString(); break;
+            default: break; // %k and the deprecated codes stand for nothing here
+            }
+        }
+        if (!out.empty())
+            argv.push_back(out);
+    }
+    return argv;
+}
+
+bool launch(const DesktopApp &app, const std::string &path)
+{
+    std::vector<std::string> args = commandFor(app, path);
+    if (args.empty())
+        return false;
+    // Resolved before the fork: the child only makes calls that are safe there.
+    const QString program = QStandardPaths::findExecutable(QString::fromStdString(args[0]));
+    if (program.isEmpty())
+        return false;
+    const std::string programPath = program.toStdString();
+    std::vector<char *> argv;
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+
+    // The started program is detached (its own session, reaped by init); a pipe that
+    // the successful exec closes tells whether it started.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return false;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(report[0]);
+        ::close(report[1]);
+        return false;
+    }
+    if (child == 0) {
+        ::setsid();
+        if (::fork() == 0) {
+            ::execv(programPath.c_str(), argv.data());
+            const int err = errno;
+            [[maybe_unused]] ssize_t n = ::write(report[1], &err, sizeof err);
+        }
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    int err = 0;
+    const ssize_t n = ::read(report[0], &err, sizeof err);
+    ::close(report[0]);
+    return n == 0;
+}
+
+} // namespace DesktopApps

@@ -1,0 +1,29 @@
+#pragma once
+// The applications of the desktop that can open a file, from the freedesktop.org
+// desktop entries and MIME associations, and starting one of them on a file.
+#include <QString>
+#include <string>
+#include <vector>
+
+struct DesktopApp {
+    QString id;   // the desktop file ID ("org.gnome.gedit.desktop")
+    QString name; // the name shown
+    QString exec; // the Exec line, escapes of the file format already resolved
+};
+
+namespace DesktopApps {
+
+// The MIME type of the file, from its name and its first bytes (read with POSIX calls,
+// so any name works).
+QString mimeTypeOf(const std::string &path);
+// The applications for the file's type or a type it derives from; the desktop's
+// default applications first, then the others by name.
+std::vector<DesktopApp> appsFor(const std::string &path);
+// The program and its arguments for opening path: the Exec line split by its quoting
+// rules with the field codes filled in (%f/%F the path's bytes, %u/%U its file URI).
+std::vector<std::string> commandFor(const DesktopApp &app, const std::string &path);
+// Starts the application on the file, detached, without a shell; false when it
+// cannot be started.
+bool launch(const DesktopApp &app, const std::string &path);
+
+} // namespace DesktopApps
