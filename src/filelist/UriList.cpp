@@ -1,7 +1,6 @@
 #include "UriList.h"
 
 #include <QList>
-#include <QUrl>
 
 namespace MainB {
 
@@ -10,7 +9,7 @@ QByteArray UriListOf(const std::vector<std::string> &paths)
     QByteArray list;
     for (const std::string &path : paths) {
         list += "file://";
-        list += QUrl::toPercentEncoding(QByteArray::fromStdString(path), "/");
+        list += QByteArray::fromStdString(path).toPercentEncoding("/");
         list += "\r\n";
     }
     return list;
