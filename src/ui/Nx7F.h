@@ -63,6 +63,8 @@ public:
     // The toolbar's button order as kept in the settings ("ToolBar").
     QString toolbarLayout() const;
     void applyToolbarLayout(const QString &layout);
+    // Lets the user rearrange the toolbar (its context menu); keeps the result.
+    void tb_Customize();
 
     QWidget *picName() const;
     QLabel *lblInfo() const { return m_lblInfo; }
@@ -149,7 +151,6 @@ private:
     // Toolbar, status bar, view menu.
     void tb_ButtonClick(const QString &key);
     void tb_Change();
-    void customizeToolbar();
     void toggleBar(int entry);
 
     // Controls, named as the design names them.

@@ -81,7 +81,7 @@ void Nx7F::createToolbar()
     connect(m_TB, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         QMenu menu(this);
         connect(menu.addAction(QStringLiteral("ﾂｰﾙﾊﾞｰのﾕｰｻﾞｰ設定(&C)...")), &QAction::triggered, this,
-                &Nx7F::customizeToolbar);
+                &Nx7F::tb_Customize);
         menu.exec(m_TB->mapToGlobal(pos));
     });
     // The layout kept from the last run.
@@ -132,7 +132,7 @@ void Nx7F::tb_ButtonClick(const QString &key)
     }
 }
 
-void Nx7F::customizeToolbar()
+void Nx7F::tb_Customize()
 {
     std::vector<std::pair<QString, QString>> buttons;
     for (const Button &b : kButtons)

@@ -1,0 +1,303 @@
+// The input dialog through its controls, the message box of ShowMessage, and the
+// applications offered for a file.
+#include "DesktopApps.h"
+#include "Drives.h"
+#include "MessageTable.h"
+#include "Nx7IF.h"
+#include "SettingsStore.h"
+#include "TestEnvironment.h"
+#include "WidgetInteraction.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+// Runs act on the modal dialog as soon as it is up.
+void whenModal(std::function<void(QWidget *)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        }
+    });
+    timer->start();
+}
+
+template <typename T>
+T *child(QWidget *dialog, const char *name)
+{
+    return dialog->findChild<T *>(QLatin1String(name));
+}
+
+} // namespace
+
+class TestDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void textInput_data();
+    void textInput();
+    void caseButtons();
+    void escapeIsACancel();
+    void folderInput_data();
+    void folderInput();
+    void folderInputShowsTheHistory();
+    void driveInput_data();
+    void driveInput();
+    void messageBox();
+    void execLine_data();
+    void execLine();
+    void appsForAFile();
+
+private:
+    TestEnvironment m_env;
+};
+
+void TestDialogs::textInput_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("OK") << "新しい名前" << true << true << "新しい名前";
+    QTest::newRow("OK with an empty text") << "" << true << true << "";
+    QTest::newRow("cancel") << "typed" << false << false << "";
+}
+
+void TestDialogs::textInput()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, ok);
+    QFETCH(bool, result);
+    QFETCH(QString, answer);
+    whenModal([typed, ok](QWidget *dialog) {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("ﾌｫﾙﾀﾞ作成"));
+        QCOMPARE(child<QLabel>(dialog, "lblMsg")->text(), QStringLiteral("新規ﾌｫﾙﾀﾞ名を入力してください。"));
+        QLineEdit *txt = child<QLineEdit>(dialog, "txtInp");
+        QVERIFY(txt->isVisible());
+        QCOMPARE(txt->text(), QStringLiteral("初期"));
+        QVERIFY(!child<QComboBox>(dialog, "cboInp")->isVisible());
+        QVERIFY(!child<QListWidget>(dialog, "Drv")->isVisible());
+        QVERIFY(!child<QPushButton>(dialog, "cmdBrose")->isVisible());
+        QVERIFY(!child<QPushButton>(dialog, "cmdSmall")->isVisible());
+        QCOMPARE(child<QPushButton>(dialog, "cmdCancel")->text(), QStringLiteral("ｷｬﾝｾﾙ"));
+        txt->setText(typed);
+        child<QPushButton>(dialog, ok ? "cmdOK" : "cmdCancel")->click();
+    });
+    QString got = QStringLiteral("stale");
+    QCOMPARE(Nx7IF::VB4GetTxt(QStringLiteral("新規ﾌｫﾙﾀﾞ名を"), QStringLiteral("ﾌｫﾙﾀﾞ作成"), QStringLiteral("初期"), got),
+             result);
+    QCOMPARE(got, answer);
+}
+
+void TestDialogs::caseButtons()
+{
+    whenModal([](QWidget *dialog) {
+        QPushButton *upper = child<QPushButton>(dialog, "cmdBrose");
+        QPushButton *lower = child<QPushButton>(dialog, "cmdSmall");
+        QVERIFY(upper->isVisible() && lower->isVisible());
+        QCOMPARE(upper->text(), QStringLiteral("大文字(&L)"));
+        QCOMPARE(lower->text(), QStringLiteral("小文字(&S)"));
+        QCOMPARE(child<QLabel>(dialog, "lblMsg")->text(), QString());
+        upper->click();
+        QCOMPARE(child<QLineEdit>(dialog, "txtInp")->text(), QStringLiteral("MIXED.TXT"));
+        lower->click();
+        child<QPushButton>(dialog, "cmdOK")->click();
+    });
+    QString got;
+    QVERIFY(Nx7IF::VB4GetTxt(QString(), QStringLiteral("t"), QStringLiteral("Mixed.Txt"), got, true));
+    QCOMPARE(got, QStringLiteral("mixed.txt"));
+}
+
+void TestDialogs::escapeIsACancel()
+{
+    whenModal([](QWidget *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    QString got = QStringLiteral("stale");
+    QVERIFY(!Nx7IF::VB4GetTxt(QStringLiteral("x"), QStringLiteral("t"), QStringLiteral("typed"), got));
+    QCOMPARE(got, QString());
+}
+
+void TestDialogs::folderInput_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("a letter becomes a drive") << "D" << "ﾌｫﾙﾀﾞの変更" << true << true << "D:" << "ﾌｫﾙﾀﾞの変更";
+    QTest::newRow("a drive root loses its separator") << "C:\\" << "" << true << true << "C:" << "NX7";
+    QTest::newRow("one trailing slash removed") << "/tmp/x/" << "" << true << true << "/tmp/x" << "NX7";
+    QTest::newRow("the root stays") << "/" << "" << true << true << "/" << "NX7";
+    QTest::newRow("empty") << "" << "" << true << true << "" << "NX7";
+    QTest::newRow("cancel") << "/tmp" << "" << false << false << "" << "NX7";
+}
+
+void TestDialogs::folderInput()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, title);
+    QFETCH(bool, ok);
+    QFETCH(bool, result);
+    QFETCH(QString, answer);
+    QFETCH(QString, caption);
+    whenModal([typed, ok, caption](QWidget *dialog) {
+        QCOMPARE(dialog->windowTitle(), caption);
+        QComboBox *cbo = child<QComboBox>(dialog, "cboInp");
+        QVERIFY(cbo->isVisible());
+        QVERIFY(!child<QLineEdit>(dialog, "txtInp")->isVisible());
+        QCOMPARE(child<QPushButton>(dialog, "cmdBrose")->text(), QStringLiteral("参照(&B)..."));
+        QVERIFY(child<QPushButton>(dialog, "cmdBrose")->isVisible());
+        QCOMPARE(cbo->currentText(), QStringLiteral("/start"));
+        cbo->setCurrentText(typed);
+        child<QPushButton>(dialog, ok ? "cmdOK" : "cmdCancel")->click();
+    });
+    QString got = QStringLiteral("stale");
+    QCOMPARE(Nx7IF::VB4GetDir(QStringLiteral("変更するﾌｫﾙﾀﾞ名を入力してください。"), title, QStringLiteral("/start"), got),
+             result);
+    QCOMPARE(got, answer);
+}
+
+void TestDialogs::folderInputShowsTheHistory()
+{
+    RegB::Settings().dirHist = {};
+    RegB::Settings().dirHist[0] = "/recent";
+    RegB::Settings().dirHist[2] = "/older/\x83\x65\x83\x58\x83\x67";
+    whenModal([](QWidget *dialog) {
+        QComboBox *cbo = child<QComboBox>(dialog, "cboInp");
+        QCOMPARE(cbo->count(), 2);
+        QCOMPARE(cbo->itemText(0), QStringLiteral("/recent"));
+        QCOMPARE(cbo->itemText(1), QStringLiteral("/older/テスト"));
+        QCOMPARE(child<QLabel>(dialog, "lblMsg")->text(), QStringLiteral("どこへ"));
+        cbo->setCurrentIndex(0);
+        child<QPushButton>(dialog, "cmdOK")->click();
+    });
+    QString got;
+    QVERIFY(Nx7IF::VB4GetDir(QStringLiteral("どこへ"), QString(), QString(), got));
+    QCOMPARE(got, QStringLiteral("/recent"));
+}
+
+void TestDialogs::driveInput_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("OK") << true;
+    QTest::newRow("cancel") << false;
+}
+
+void TestDialogs::driveInput()
+{
+    QFETCH(bool, ok);
+    const std::vector<Drive> drives = Drives::list();
+    whenModal([ok, drives](QWidget *dialog) {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("ﾄﾞﾗｲﾌﾞ選択"));
+        QCOMPARE(child<QLabel>(dialog, "lblMsg")->text(), QStringLiteral("ﾄﾞﾗｲﾌﾞを選択してください。"));
+        QListWidget *drv = child<QListWidget>(dialog, "Drv");
+        QVERIFY(drv->isVisible());
+        QCOMPARE(drv->count(), int(drives.size()));
+        for (int i = 0; i < drv->count(); ++i)
+            QVERIFY(drv->item(i)->text().endsWith(QString::fromStdString(drives[size_t(i)].mountPoint)));
+        drv->setCurrentRow(drv->count() - 1);
+        child<QPushButton>(dialog, ok ? "cmdOK" : "cmdCancel")->click();
+    });
+    const QString letter = Nx7IF::VB4GetDrv();
+    if (!ok || drives.empty())
+        QCOMPARE(letter, QString());
+    else
+        QCOMPARE(letter, QString(QChar::fromLatin1(drives.back().letter)));
+}
+
+void TestDialogs::messageBox()
+{
+    WidgetInteraction widgets;
+    setInteraction(&widgets);
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    whenModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        QCOMPARE(box->buttons().size(), 1);
+        box->buttons().first()->click();
+    });
+    MainB::ShowMessage(-1003);
+    setInteraction(nullptr);
+    QCOMPARE(title, QStringLiteral("NX7"));
+    QCOMPARE(icon, QMessageBox::Critical);
+    QVERIFY(text.startsWith(QStringLiteral("3 個失敗しました。  Last Error = ")));
+}
+
+void TestDialogs::execLine_data()
+{
+    QTest::addColumn<QString>("exec");
+    QTest::addColumn<QStringList>("argv");
+    const QString file = QStringLiteral("/t/a b");
+    QTest::newRow("file") << "gedit %F" << QStringList{"gedit", file};
+    QTest::newRow("uri") << "app --new %u" << QStringList{"app", "--new", "file:///t/a%20b"};
+    QTest::newRow("icon dropped") << "app %i %f" << QStringList{"app", file};
+    QTest::newRow("quoted program") << "\"/opt/my app/run\" %f" << QStringList{"/opt/my app/run", file};
+    QTest::newRow("escaped quote") << "sh -c \"echo \\\"x\\\"\"" << QStringList{"sh", "-c", "echo \"x\""};
+    QTest::newRow("percent") << "app 100%%" << QStringList{"app", "100%"};
+    QTest::newRow("no field code") << "app" << QStringList{"app"};
+}
+
+void TestDialogs::execLine()
+{
+    QFETCH(QString, exec);
+    QFETCH(QStringList, argv);
+    const DesktopApp app{QStringLiteral("a.desktop"), QStringLiteral("A"), exec};
+    QStringList got;
+    for (const std::string &arg : DesktopApps::commandFor(app, "/t/a b"))
+        got << QString::fromStdString(arg);
+    QCOMPARE(got, argv);
+}
+
+void TestDialogs::appsForAFile()
+{
+    // A desktop of our own: three applications, one the default for plain text.
+    const QString data = QString::fromStdString(m_env.root()) + QStringLiteral("/xdgdata");
+    QVERIFY(QDir().mkpath(data + QStringLiteral("/applications")));
+    qputenv("XDG_DATA_HOME", data.toUtf8());
+    // The system's folder stays for the MIME database; its applications may add rows.
+    qputenv("XDG_DATA_DIRS", (data + QStringLiteral(":/usr/share")).toUtf8());
+    qputenv("XDG_CONFIG_DIRS", data.toUtf8());
+    const auto desktopFile = [&](const char *id, const char *body) {
+        QVERIFY(writeFile((data + QStringLiteral("/applications/") + QLatin1String(id)).toStdString(), body));
+    };
+    desktopFile("editor.desktop", "[Desktop Entry]\nType=Application\nName=Editor\nExec=editor %f\nMimeType=text/plain;\n");
+    desktopFile("viewer.desktop", "[Desktop Entry]\nType=Application\nName=Viewer\nName[ja]=ビューア\nExec=viewer %u\n"
+                                  "MimeType=text/plain;image/png;\n");
+    desktopFile("paint.desktop", "[Desktop Entry]\nType=Application\nName=Paint\nExec=paint %f\nMimeType=image/png;\n");
+    desktopFile("hidden.desktop", "[Desktop Entry]\nType=Application\nName=Gone\nExec=gone\nHidden=true\nMimeType=text/plain;\n");
+    QVERIFY(writeFile(m_env.configHome() + "/mimeapps.list", "[Default Applications]\ntext/plain=viewer.desktop;\n"));
+    const std::string file = m_env.root() + "/\x83\x65\x83\x58\x83\x67.c"; // C source derives from plain text
+    QVERIFY(writeFile(file, "int main() { return 0; }\n"));
+
+    QCOMPARE(DesktopApps::mimeTypeOf(file), QStringLiteral("text/x-csrc"));
+    QStringList ids;
+    for (const DesktopApp &app : DesktopApps::appsFor(file))
+        ids << app.id;
+    QVERIFY(!ids.isEmpty());
+    QCOMPARE(ids.first(), QStringLiteral("viewer.desktop")); // the default first
+    QVERIFY(ids.contains(QStringLiteral("editor.desktop")));
+    QVERIFY(!ids.contains(QStringLiteral("paint.desktop")));
+    QVERIFY(!ids.contains(QStringLiteral("hidden.desktop")));
+}
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"
