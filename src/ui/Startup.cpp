@@ -113,12 +113,15 @@ int Main(int argc, char **argv)
     ShutdownSignals shutdownSignals([&window] { window.mExit_Click(); });
     // The desktop session ends: the same path as closing the window.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, &Nx7F::mExit_Click);
-    if (std::getenv("NX7_QUIT_WHEN_SHOWN")) {
-        // Measuring start-up: report the first folder on screen, then end normally.
-        QObject::connect(&window, &Nx7F::firstFolderShown, &window, [&window] {
+    // For measuring and scripted checks: NX7_REPORT_SHOWN=1 prints "shown" once the
+    // first folder is on screen; NX7_REPORT_SHOWN=quit then also ends the program normally.
+    if (const char *report = std::getenv("NX7_REPORT_SHOWN")) {
+        const bool quit = std::string(report) == "quit";
+        QObject::connect(&window, &Nx7F::firstFolderShown, &window, [&window, quit] {
             std::printf("shown\n");
             std::fflush(stdout);
-            QTimer::singleShot(0, &window, &Nx7F::mExit_Click);
+            if (quit)
+                QTimer::singleShot(0, &window, &Nx7F::mExit_Click);
         });
     }
 

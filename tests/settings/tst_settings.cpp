@@ -3,6 +3,8 @@
 #include "KeyValueStore.h"
 #include "SettingsStore.h"
 #include "TestEnvironment.h"
+#include "ScriptedInteraction.h"
+#include "SystemInformation.h"
 #include "WindowPlacementRules.h"
 
 #include <QTest>
@@ -32,6 +34,7 @@ private slots:
     void damagedStoreIsKeptAside_data();
     void damagedStoreIsKeptAside();
     void unknownValuesSurviveASave();
+    void noSystemInformationProgram();
 };
 
 void TestSettings::emptyStoreGivesDefaults()
@@ -323,6 +326,16 @@ void TestSettings::unknownValuesSurviveASave()
     int32_t n = 0;
     QVERIFY(store.getNumber(kMainKey, "FutureOption", n));
     QCOMPARE(n, 3);
+}
+
+void TestSettings::noSystemInformationProgram()
+{
+    ScriptedInteraction ui;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent");
+    StartSystemInformation();
+    qputenv("PATH", path);
+    QCOMPARE(ui.criticalTexts(), QStringList{QString::fromUtf8("ｼｽﾃﾑ情報を使用できませんでした。")});
 }
 
 QTEST_GUILESS_MAIN(TestSettings)
