@@ -13,6 +13,7 @@
 #include "helperlib/HelperLib.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -85,6 +86,10 @@ int Main(int argc, char **argv)
         std::setlocale(LC_CTYPE, "C.UTF-8");
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral("1.10"));
+    // The stored font names are the Windows ones; VL Gothic keeps the same metrics
+    // idea (half-width katakana on a 1:2 grid).
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), {QStringLiteral("VL PGothic"), QStringLiteral("IPAPGothic")});
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), {QStringLiteral("VL Gothic"), QStringLiteral("IPAGothic")});
     WidgetInteraction widgetInteraction;
     setInteraction(&widgetInteraction);
 

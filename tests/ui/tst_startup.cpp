@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <sys/stat.h>
 
@@ -24,6 +25,8 @@ private slots:
     void absentComponentsDisableTheirMenus_data();
     void absentComponentsDisableTheirMenus();
     void missingStartFolderOpensProgramFolder();
+    void placementRestoredOrCentred_data();
+    void placementRestoredOrCentred();
 };
 
 void TestStartup::startFolderOf_data()
@@ -117,6 +120,31 @@ void TestStartup::missingStartFolderOpensProgramFolder()
     QCOMPARE(MainB::Files().currentFolder, programFolder);
     QCOMPARE(RegB::Settings().curDir, programFolder);
     QVERIFY(MainB::Files().count() > 0);
+}
+
+void TestStartup::placementRestoredOrCentred_data()
+{
+    QTest::addColumn<bool>("secondInstance");
+    QTest::newRow("first instance restores") << false;
+    QTest::newRow("second instance centres") << true;
+}
+
+void TestStartup::placementRestoredOrCentred()
+{
+    QFETCH(bool, secondInstance);
+    TestEnvironment env;
+    ScriptedInteraction ui;
+    QVERIFY(MainB::InitEnvironment(""));
+    RegB::Settings().placements[PosMain] = {10 * 15, 20 * 15, 300 * 15, 200 * 15};
+    Nx7F window;
+    window.Form_Load(secondInstance);
+    const QRect screen = window.screen()->availableGeometry();
+    if (secondInstance) {
+        QCOMPARE(window.x(), screen.x() + (screen.width() - window.width()) / 2);
+    } else {
+        QCOMPARE(window.pos(), screen.topLeft() + QPoint(10, 20));
+        QCOMPARE(window.size(), QSize(300, 200));
+    }
 }
 
 QTEST_MAIN(TestStartup)
