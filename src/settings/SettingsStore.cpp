@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QStandardPaths>
 #include <cstdio>
+#include <tuple>
+#include <type_traits>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,6 +47,16 @@ uint32_t getLe32(const KeyValueStore::Blob &blob, size_t at)
 {
     return uint32_t(blob[at]) | uint32_t(blob[at + 1]) << 8 | uint32_t(blob[at + 2]) << 16
          | uint32_t(blob[at + 3]) << 24;
+}
+
+// The five 36-slot lists in their store order: sub-key, value stem, list.
+template <typename Settings>
+auto listsOf(Settings &s)
+{
+    using List = std::conditional_t<std::is_const_v<Settings>, const SlotList, SlotList>;
+    return std::array<std::tuple<const std::string *, const char *, List *>, 5>{{
+        {&kMainKey, "DirLike", &s.dirLike}, {&kMainKey, "DirHist", &s.dirHist}, {&kMainKey, "DirCopy", &s.dirCopy},
+        {&kFindKey, "File", &s.findFile}, {&kFindKey, "Dir", &s.findDir}}};
 }
 
 void makeFolders(const std::string &path)
@@ -185,15 +197,9 @@ void ReadStore(const KeyValueStore &store, SettingsStore &s)
     s.oWave = flag("OWave");
     s.oSfx = flag("OSfx");
 
-    for (int i = 0; i < kListSlots; ++i) {
-        s.dirLike[size_t(i)] = ReadSettingString(store, kMainKey, slotName("DirLike", i), "");
-        s.dirHist[size_t(i)] = ReadSettingString(store, kMainKey, slotName("DirHist", i), "");
-        s.dirCopy[size_t(i)] = ReadSettingString(store, kMainKey, slotName("DirCopy", i), "");
-    }
-    for (int i = 0; i < kListSlots; ++i) {
-        s.findFile[size_t(i)] = ReadSettingString(store, kFindKey, slotName("File", i), "");
-        s.findDir[size_t(i)] = ReadSettingString(store, kFindKey, slotName("Dir", i), "");
-    }
+    for (const auto &[subKey, stem, list] : listsOf(s))
+        for (int i = 0; i < kListSlots; ++i)
+            (*list)[size_t(i)] = ReadSettingString(store, *subKey, slotName(stem, i), "");
     for (int i = 0; i < kListSlots; ++i) {
         ToolEntry &t = s.tools[size_t(i)];
         t.name = ReadSettingString(store, kToolKey, slotName("Name", i), "");
@@ -234,16 +240,9 @@ void WriteStore(const SettingsStore &s, KeyValueStore &store)
                                       {"OEntr", s.oEntr}, {"OExpl", s.oExpl}, {"OWave", s.oWave},
                                       {"OSfx", s.oSfx}})
         store.setNumber(kMainKey, name, value ? -1 : 0);
-    for (int i = 0; i < kListSlots; ++i)
-        store.setString(kMainKey, slotName("DirLike", i), s.dirLike[size_t(i)]);
-    for (int i = 0; i < kListSlots; ++i)
-        store.setString(kMainKey, slotName("DirHist", i), s.dirHist[size_t(i)]);
-    for (int i = 0; i < kListSlots; ++i)
-        store.setString(kMainKey, slotName("DirCopy", i), s.dirCopy[size_t(i)]);
-    for (int i = 0; i < kListSlots; ++i)
-        store.setString(kFindKey, slotName("File", i), s.findFile[size_t(i)]);
-    for (int i = 0; i < kListSlots; ++i)
-        store.setString(kFindKey, slotName("Dir", i), s.findDir[size_t(i)]);
+    for (const auto &[subKey, stem, list] : listsOf(s))
+        for (int i = 0; i < kListSlots; ++i)
+            store.setString(*subKey, slotName(stem, i), (*list)[size_t(i)]);
     for (int i = 0; i < kListSlots; ++i) {
         const ToolEntry &t = s.tools[size_t(i)];
         store.setString(kToolKey, slotName("Name", i), t.name);

@@ -13,6 +13,7 @@
 #include "helperlib/HelperLib.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QTimer>
@@ -84,6 +85,10 @@ int Main(int argc, char **argv)
         std::setlocale(LC_CTYPE, "C.UTF-8");
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral("1.10"));
+    // The stored font names are the Windows ones; VL Gothic keeps the same metrics
+    // idea (half-width katakana on a 1:2 grid).
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), {QStringLiteral("VL PGothic"), QStringLiteral("IPAPGothic")});
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), {QStringLiteral("VL Gothic"), QStringLiteral("IPAGothic")});
     WidgetInteraction widgetInteraction;
     setInteraction(&widgetInteraction);
 
@@ -112,12 +117,15 @@ int Main(int argc, char **argv)
     ShutdownSignals shutdownSignals([&window] { window.mExit_Click(); });
     // The desktop session ends: the same path as closing the window.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, &Nx7F::mExit_Click);
-    if (std::getenv("NX7_QUIT_WHEN_SHOWN")) {
-        // Measuring start-up: report the first folder on screen, then end normally.
-        QObject::connect(&window, &Nx7F::firstFolderShown, &window, [&window] {
+    // For measuring and scripted checks: NX7_REPORT_SHOWN=1 prints "shown" once the
+    // first folder is on screen; NX7_REPORT_SHOWN=quit then also ends the program normally.
+    if (const char *report = std::getenv("NX7_REPORT_SHOWN")) {
+        const bool quit = std::string(report) == "quit";
+        QObject::connect(&window, &Nx7F::firstFolderShown, &window, [&window, quit] {
             std::printf("shown\n");
             std::fflush(stdout);
-            QTimer::singleShot(0, &window, &Nx7F::mExit_Click);
+            if (quit)
+                QTimer::singleShot(0, &window, &Nx7F::mExit_Click);
         });
     }
 
