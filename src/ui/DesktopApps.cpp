@@ -20,26 +20,28 @@
 namespace DesktopApps {
 namespace {
 
+// A freedesktop search path: the user's folder, then the system's.
+QStringList xdgDirs(const char *homeVariable, const QString &homeDefault, const char *dirsVariable,
+                    const QString &dirsDefault)
+{
+    QString home = qEnvironmentVariable(homeVariable);
+    if (home.isEmpty())
+        home = QDir::homePath() + homeDefault;
+    QString dirs = qEnvironmentVariable(dirsVariable);
+    if (dirs.isEmpty())
+        dirs = dirsDefault;
+    return QStringList{home} + dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+}
+
 QStringList dataDirs()
 {
-    QString home = qEnvironmentVariable("XDG_DATA_HOME");
-    if (home.isEmpty())
-        home = QDir::homePath() + QStringLiteral("/.local/share");
-    QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");
-    if (dirs.isEmpty())
-        dirs = QStringLiteral("/usr/local/share:/usr/share");
-    return QStringList{home} + dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    return xdgDirs("XDG_DATA_HOME", QStringLiteral("/.local/share"), "XDG_DATA_DIRS",
+                   QStringLiteral("/usr/local/share:/usr/share"));
 }
 
 QStringList configDirs()
 {
-    QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (home.isEmpty())
-        home = QDir::homePath() + QStringLiteral("/.config");
-    QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
-    if (dirs.isEmpty())
-        dirs = QStringLiteral("/etc/xdg");
-    return QStringList{home} + dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    return xdgDirs("XDG_CONFIG_HOME", QStringLiteral("/.config"), "XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
 }
 
 // The escapes of string values in desktop entry files.

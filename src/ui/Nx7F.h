@@ -85,6 +85,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // The list keeps the focus: Tab does not wander onto the toolbar's buttons.
+    bool focusNextPrevChild(bool) override { return false; }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -31,10 +31,8 @@ private slots:
     void keyIndex();
     void keyStroke_data();
     void keyStroke();
-    void letters_data();
-    void letters();
-    void specials_data();
-    void specials();
+    void keyTables_data();
+    void keyTables();
     void enter_data();
     void enter();
     void groupedNumber_data();
@@ -108,18 +106,19 @@ void TestKeyCommands::keyStroke()
     QCOMPARE(stroke.shift, shift);
 }
 
-void TestKeyCommands::letters_data()
+// Both tables, each key dispatched as the window's key-down event does.
+void TestKeyCommands::keyTables_data()
 {
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("shift");
     QTest::addColumn<CursorRow>("row");
     QTest::addColumn<KeyCommand>("command");
     using C = KeyCommand;
-    const auto row = [](const char *name, char key, int shift, CursorRow r, C c) {
-        QTest::newRow(name) << int(key) << shift << r << c;
+    const auto row = [](const char *name, int key, int shift, CursorRow r, C c) {
+        QTest::newRow(name) << key << shift << r << c;
     };
     row("ctrl A runs the favourite tool", 'A', kCtrl, kFile, C::FavouriteTool);
-    row("ctrl keypad 5 runs the favourite tool", char(101), kCtrl, kFile, C::FavouriteTool);
+    row("ctrl keypad 5 runs the favourite tool", 101, kCtrl, kFile, C::FavouriteTool);
     row("ctrl shift A is shift A", 'A', kCtrl + kShift, kDotDot, C::ArrangePrefix);
     row("A on a file", 'A', 0, kFile, C::Attributes);
     row("A on .. without marks", 'A', 0, kDotDot, C::None);
@@ -171,30 +170,9 @@ void TestKeyCommands::letters_data()
     row("Y on a folder", 'Y', 0, kFolder, C::None);
     row("Z", 'Z', 0, kFile, C::None);
     row("shift Z", 'Z', kShift, kFile, C::PackZip);
-    row("keypad 3", char(99), 0, kEmpty, C::FavouriteFolder);
-    row("shift keypad 3", char(99), kShift, kEmpty, C::None);
+    row("keypad 3", 99, 0, kEmpty, C::FavouriteFolder);
+    row("shift keypad 3", 99, kShift, kEmpty, C::None);
     row("top-row 3", '3', 0, kEmpty, C::None);
-}
-
-void TestKeyCommands::letters()
-{
-    QFETCH(int, code);
-    QFETCH(int, shift);
-    QFETCH(CursorRow, row);
-    QFETCH(KeyCommand, command);
-    QCOMPARE(MainB::LetterCommand(code, shift, row), command);
-}
-
-void TestKeyCommands::specials_data()
-{
-    QTest::addColumn<int>("code");
-    QTest::addColumn<int>("shift");
-    QTest::addColumn<CursorRow>("row");
-    QTest::addColumn<KeyCommand>("command");
-    using C = KeyCommand;
-    const auto row = [](const char *name, int code, int shift, CursorRow r, C c) {
-        QTest::newRow(name) << code << shift << r << c;
-    };
     row("backspace", Vk::Back, kCtrl, kEmpty, C::ParentFolder);
     row("enter", Vk::Return, 0, kFile, C::Open);
     row("enter on an empty list", Vk::Return, 0, kEmpty, C::None);
@@ -222,13 +200,15 @@ void TestKeyCommands::specials_data()
     row("left", Vk::Left, 0, kFile, C::None);
 }
 
-void TestKeyCommands::specials()
+void TestKeyCommands::keyTables()
 {
     QFETCH(int, code);
     QFETCH(int, shift);
     QFETCH(CursorRow, row);
     QFETCH(KeyCommand, command);
-    QCOMPARE(MainB::SpecialCommand(code, shift, row), command);
+    const KeyCommand got = MainB::KeyIndex(code) != -1 ? MainB::LetterCommand(code, shift, row)
+                                                       : MainB::SpecialCommand(code, shift, row);
+    QCOMPARE(got, command);
 }
 
 void TestKeyCommands::enter_data()
