@@ -1,8 +1,26 @@
 #include "UriList.h"
 
+#include "FileList.h"
+#include "Path.h"
+
 #include <QList>
 
 namespace MainB {
+
+std::vector<std::string> DraggedPaths()
+{
+    const FileList &files = Files();
+    const std::string folder = AddPathSeparator(files.currentFolder);
+    std::vector<std::string> paths;
+    if (files.markCount() > 0) {
+        for (const FileEntry &e : files.entries())
+            if (e.marked())
+                paths.push_back(folder + e.name);
+    } else if (files.count() > 0 && EntryKind(files.cursor) != 1 && EntryKind(files.cursor) != 2) {
+        paths.push_back(CursorPath());
+    }
+    return paths;
+}
 
 QByteArray UriListOf(const std::vector<std::string> &paths)
 {

@@ -8,8 +8,6 @@
 #include "KeyCodes.h"
 #include "ListBox.h"
 #include "MessageTable.h"
-#include "NameCodec.h"
-#include "Path.h"
 #include "SettingsStore.h"
 #include "UriList.h"
 
@@ -104,17 +102,7 @@ void Nx7F::picName_DblClick()
 
 void Nx7F::startDrag()
 {
-    const FileList &files = MainB::Files();
-    std::vector<std::string> paths;
-    const std::string folder = MainB::AddPathSeparator(files.currentFolder);
-    if (files.markCount() > 0) {
-        for (int i = 0; i < files.count(); ++i)
-            if (files.entry(i).marked())
-                paths.push_back(folder + files.entry(i).name);
-    } else if (files.count() > 0 && MainB::EntryKind(files.cursor) != 1 && MainB::EntryKind(files.cursor) != 2) {
-        // "." and ".." stand for the folder itself and its parent: never handed out.
-        paths.push_back(MainB::CursorPath());
-    }
+    const std::vector<std::string> paths = MainB::DraggedPaths();
     if (paths.empty()) {
         m_dragPending = false;
         return;

@@ -2,12 +2,14 @@
 // conditions on the cursor row; the key mapping of Qt events; the numbers and file
 // lists the list shows and drags.
 #include "Components.h"
+#include "FileList.h"
 #include "KeyCodes.h"
 #include "KeyCommands.h"
 #include "NumberText.h"
 #include "TestEnvironment.h"
 #include "UriList.h"
 
+#include <QDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(KeyCommand)
@@ -39,6 +41,7 @@ private slots:
     void groupedNumber();
     void uriListKeepsBytes();
     void uriListSkipsWhatIsNotALocalFile();
+    void draggedPaths();
 
 private:
     TestEnvironment m_env;
@@ -275,6 +278,36 @@ void TestKeyCommands::uriListSkipsWhatIsNotALocalFile()
     const QByteArray list = "# comment\r\nhttp://example.org/x\r\nfile://otherhost/etc/passwd\r\n"
                             "file://localhost/tmp/x\r\n\r\nfile:///tmp/y\n";
     QCOMPARE(MainB::PathsOfUriList(list), (std::vector<std::string>{"/tmp/x", "/tmp/y"}));
+}
+
+void TestKeyCommands::draggedPaths()
+{
+    const std::string folder = m_env.root() + "/drag";
+    const std::string sjis = "\x83\x65\x83\x58\x83\x67";
+    QVERIFY(QDir().mkpath(QString::fromStdString(folder + "/sub")));
+    QVERIFY(writeFile(folder + "/a", "a"));
+    QVERIFY(writeFile(folder + "/" + sjis, "b"));
+    FileList &files = MainB::Files();
+    files.currentFolder = folder;
+    files.Refresh(true);
+    const auto at = [](const std::string &name) {
+        return MainB::FindEntry(QString::fromStdString(name), 0, 3);
+    };
+
+    files.cursor = at("..");
+    QVERIFY(MainB::DraggedPaths().empty());
+    files.cursor = at("sub");
+    QCOMPARE(MainB::DraggedPaths(), std::vector<std::string>{folder + "/sub"});
+
+    // Marks win over the cursor, in row order, the bytes kept.
+    const int shiftJis = MainB::FindEntry(QStringLiteral("テスト"), 0, 3);
+    QVERIFY(shiftJis >= 0);
+    files.setMark(shiftJis, true);
+    files.setMark(at("a"), true);
+    std::vector<std::string> expected{folder + "/a", folder + "/" + sjis};
+    if (shiftJis < at("a"))
+        std::swap(expected[0], expected[1]);
+    QCOMPARE(MainB::DraggedPaths(), expected);
 }
 
 QTEST_GUILESS_MAIN(TestKeyCommands)
