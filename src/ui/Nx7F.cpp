@@ -49,6 +49,7 @@ Nx7F::Nx7F(QWidget *parent)
     m_Tim->setInterval(500);
     connect(m_Tim, &QTimer::timeout, this, [this] { Tim_Timer(QDateTime::currentDateTime()); });
     m_Tim->start();
+    Tim_Timer(QDateTime::currentDateTime());
 }
 
 Nx7F::~Nx7F() = default;

@@ -601,6 +601,14 @@ void TestMainWindow::splitterLimits()
     QCOMPARE(widget("picSize")->geometry().right(), widget("Vsb")->geometry().left() - 2);
     m_win->dragSplitterTo(200);
     QCOMPARE(m_win->splitterLeft(), 200);
+
+    // The window cannot become narrower than the splitter position + 20.
+    const int accepted = m_win->width();
+    m_win->resize(210, m_win->height());
+    QTRY_COMPARE(m_win->width(), accepted);
+    m_win->resize(260, m_win->height());
+    QTRY_COMPARE(m_win->width(), 260);
+    QCOMPARE(widget("picName")->width(), 200);
 }
 
 void TestMainWindow::rollUpTwiceRestores()
