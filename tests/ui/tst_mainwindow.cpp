@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
@@ -60,6 +61,7 @@ private slots:
     void homeMarksAllAndUnmarksAll();
     void shiftClickTogglesTheClickedFile();
     void clickBelowTheLastRowOnlyArmsADrag();
+    void rightButtonOpensThePopUpMenu();
     void enterOpensAFolderAndBackspaceComesBack();
     void doubleClickOpensAndDotDotGoesUp();
     void backspaceInTheRootDoesNothing();
@@ -321,6 +323,21 @@ void TestMainWindow::clickBelowTheLastRowOnlyArmsADrag()
     QApplication::sendEvent(list, &drop);
     QVERIFY(!drop.isAccepted());
     QTest::mouseRelease(list, Qt::LeftButton, {}, QPoint(5, 8 * m_win->lineHeight()));
+}
+
+void TestMainWindow::rightButtonOpensThePopUpMenu()
+{
+    place(indexOf("f001"), 0);
+    QTest::mouseClick(widget("picName"), Qt::RightButton, {}, QPoint(5, 5));
+    auto *popup = m_win->findChild<QMenu *>(QStringLiteral("mP"));
+    QTRY_VERIFY(popup->isVisible());
+    QCOMPARE(MainB::Files().cursor, indexOf("f001")); // the cursor stays
+    QStringList captions;
+    for (QAction *item : popup->actions())
+        captions << item->text();
+    QCOMPARE(captions, (QStringList{"ｺﾞﾐ箱へ(&T)", "指定ﾌｧｲﾙ削除(&K)", "自動起動(&B)", "ﾀｲﾌﾟ(&V)", "ﾀﾞﾝﾌﾟ(&D)",
+                                    "画像表示(&G)", "ﾌｧｲﾙ編集(&E)", "書庫ﾌｧｲﾙの復元(&U)", "ISH作成(&I)", "ﾌﾟﾛﾊﾟﾃｨ(&P)"}));
+    popup->close();
 }
 
 void TestMainWindow::enterOpensAFolderAndBackspaceComesBack()
