@@ -4,7 +4,9 @@
 
 namespace DosTime {
 
-int64_t toUnix(uint32_t dos)
+namespace {
+
+struct tm fieldsOf(uint32_t dos)
 {
     struct tm fields = {};
     fields.tm_year = int((dos >> 25) & 0x7F) + 80;
@@ -14,7 +16,21 @@ int64_t toUnix(uint32_t dos)
     fields.tm_min = int((dos >> 5) & 0x3F);
     fields.tm_sec = int(dos & 0x1F) * 2;
     fields.tm_isdst = -1;
+    return fields;
+}
+
+} // namespace
+
+int64_t toUnix(uint32_t dos)
+{
+    struct tm fields = fieldsOf(dos);
     return int64_t(mktime(&fields));
+}
+
+int64_t toUnix(uint32_t dos, int32_t utcOffset)
+{
+    struct tm fields = fieldsOf(dos);
+    return int64_t(timegm(&fields)) + utcOffset;
 }
 
 uint32_t fromUnix(int64_t unixTime)

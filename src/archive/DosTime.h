@@ -6,6 +6,8 @@
 namespace DosTime {
 
 int64_t toUnix(uint32_t dosDateTime);
+// The time of a sender whose local time is UTC minus utcOffset seconds.
+int64_t toUnix(uint32_t dosDateTime, int32_t utcOffset);
 uint32_t fromUnix(int64_t unixTime);
 
 } // namespace DosTime

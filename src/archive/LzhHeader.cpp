@@ -2,7 +2,7 @@
 
 #include "ByteIo.h"
 #include "Crc16.h"
-#include "NameCodec.h"
+#include "ArchivedName.h"
 
 #include <QString>
 #include <cstring>
@@ -41,20 +41,10 @@ std::u16string utf16Field(const uint8_t *p, size_t size)
     return text;
 }
 
-// Names carry no encoding mark unless the header says so: by convention they
-// are Shift-JIS; bytes that are not, are kept as they are.
+// Names carry no encoding mark unless the header gives a code page.
 std::string decodeName(const std::string &bytes, uint32_t codePage)
 {
-    if (codePage == 65001)
-        return bytes;
-    bool ascii = true;
-    for (char c : bytes)
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii)
-        return bytes;
-    bool ok = false;
-    const QByteArray utf8 = NameCodec::fromCp932(bytes, &ok).toUtf8();
-    return ok ? std::string(utf8.constData(), size_t(utf8.size())) : bytes;
+    return codePage == 65001 ? bytes : ArchivedName::toDisk(bytes);
 }
 
 void assemblePath(const RawNames &raw, MemberHeader &header)

@@ -3,9 +3,8 @@
 #include "ByteIo.h"
 #include "Crc16.h"
 #include "LhEncoder.h"
-#include "NameCodec.h"
+#include "ArchivedName.h"
 
-#include <QString>
 #include <algorithm>
 #include <cerrno>
 #include <vector>
@@ -29,14 +28,9 @@ struct StoredName
 
 StoredName storedName(const std::string &path)
 {
-    const bool ascii = std::all_of(path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii || !NameCodec::isValidUtf8(path))
-        return {path, false};
-    bool ok = false;
-    const std::string cp932 = NameCodec::toCp932(QString::fromUtf8(path.data(), qsizetype(path.size())), &ok);
-    if (ok)
-        return {cp932, false};
-    return {path, true};
+    StoredName name;
+    name.bytes = ArchivedName::toArchive(path, &name.utf8);
+    return name;
 }
 
 void putExtension(std::string &header, uint8_t type, const std::string &data)

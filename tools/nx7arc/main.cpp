@@ -2,6 +2,7 @@
 // KIND is lha, zip, cab or ish; the remaining arguments become the component's
 // command line (an argument with a blank is quoted). Prints the component's output
 // text and exits with its result.
+#include "Ish32.h"
 #include "Unlha32.h"
 
 #include <clocale>
@@ -19,6 +20,11 @@ int runLha(const std::string &command, char *output, size_t size)
     return Unlha(nullptr, command, output, size);
 }
 
+int runIsh(const std::string &command, char *output, size_t size)
+{
+    return IshEx(command, output, size);
+}
+
 struct Kind
 {
     const char *name;
@@ -27,6 +33,7 @@ struct Kind
 
 const Kind kKinds[] = {
     {"lha", runLha},
+    {"ish", runIsh},
 };
 
 std::string commandLineOf(int argc, char **argv)
@@ -46,7 +53,9 @@ int usage()
                "  lha x ARCHIVE [FOLDER/] [MEMBERS]   extract with paths (e: without)\n"
                "  lha a [-x] [-r2] ARCHIVE [BASE/] FILES   pack (creates or adds)\n"
                "  lha s ARCHIVE                       make ARCHIVE.run, a self-extracting program\n"
-               "  lha l ARCHIVE | lha t ARCHIVE       list | test\n",
+               "  lha l ARCHIVE | lha t ARCHIVE       list | test\n"
+               "  ish /s FILE /f=FOLDER/              encode as FOLDER/NAME.ish (/s8, /ss, /sn: 8-bit forms)\n"
+               "  ish FILE /f=FOLDER/                 decode the ISH text in FILE\n",
                stderr);
     return 2;
 }
