@@ -44,7 +44,7 @@ std::vector<std::string> safeComponents(const std::string &memberPath, std::stri
             components.push_back(part);
     }
     if (components.empty())
-        reason = "refused: the member has no name";
+        reason = "refused: the member has no usable name";
     return components;
 }
 

@@ -2,8 +2,10 @@
 // KIND is lha, zip, cab or ish; the remaining arguments become the component's
 // command line (an argument with a blank is quoted). Prints the component's output
 // text and exits with its result.
+#include "Cab32.h"
 #include "Ish32.h"
 #include "Unlha32.h"
+#include "Unzip32.h"
 
 #include <clocale>
 #include <cstdio>
@@ -20,6 +22,16 @@ int runLha(const std::string &command, char *output, size_t size)
     return Unlha(nullptr, command, output, size);
 }
 
+int runZip(const std::string &command, char *output, size_t size)
+{
+    return UnZip(nullptr, command, output, size);
+}
+
+int runCab(const std::string &command, char *output, size_t size)
+{
+    return Cab(nullptr, command, output, size);
+}
+
 int runIsh(const std::string &command, char *output, size_t size)
 {
     return IshEx(command, output, size);
@@ -33,6 +45,8 @@ struct Kind
 
 const Kind kKinds[] = {
     {"lha", runLha},
+    {"zip", runZip},
+    {"cab", runCab},
     {"ish", runIsh},
 };
 
@@ -54,6 +68,7 @@ int usage()
                "  lha a [-x] [-r2] ARCHIVE [BASE/] FILES   pack (creates or adds)\n"
                "  lha s ARCHIVE                       make ARCHIVE.run, a self-extracting program\n"
                "  lha l ARCHIVE | lha t ARCHIVE       list | test\n"
+               "  zip -x ARCHIVE [FOLDER/] | zip -l ARCHIVE | zip -t ARCHIVE   (cab: the same)\n"
                "  ish /s FILE /f=FOLDER/              encode as FOLDER/NAME.ish (/s8, /ss, /sn: 8-bit forms)\n"
                "  ish FILE /f=FOLDER/                 decode the ISH text in FILE\n",
                stderr);
