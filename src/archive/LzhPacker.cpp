@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Lzh {
 namespace {
@@ -21,6 +22,7 @@ struct Candidate
     std::string diskPath;
     std::string storedPath;
     bool isDirectory = false;
+    std::string linkTarget;
     struct stat info = {};
 };
 
@@ -131,12 +133,15 @@ private:
             struct stat info;
             if (lstat(path.c_str(), &info) != 0)
                 continue;
-            if (S_ISLNK(info.st_mode) && stat(path.c_str(), &info) != 0)
-                continue;
-            const bool folderEntry = S_ISDIR(info.st_mode);
             const std::string stored = storedFor(storedFolder, name, keepPaths);
-            if (folderEntry) {
-                if (!recurse || isLink(path))
+            if (S_ISLNK(info.st_mode)) {
+                // Links inside a tree stay links; they are never followed.
+                if (pattern.matches(std::string_view(name)))
+                    addLink(path, stored, info);
+                continue;
+            }
+            if (S_ISDIR(info.st_mode)) {
+                if (!recurse)
                     continue;
                 if (keepPaths)
                     add(path, stored, info);
@@ -147,10 +152,13 @@ private:
         }
     }
 
-    static bool isLink(const std::string &path)
+    void addLink(const std::string &diskPath, const std::string &stored, const struct stat &info)
     {
-        struct stat info;
-        return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+        char target[4096];
+        const ssize_t length = readlink(diskPath.c_str(), target, sizeof target);
+        if (length <= 0)
+            return;
+        m_found[stored] = {diskPath, stored, false, std::string(target, size_t(length)), info};
     }
 
     void add(const std::string &diskPath, const std::string &stored, const struct stat &info)
@@ -163,7 +171,7 @@ private:
             m_output.line("  " + diskPath + "  skipped: not a regular file");
             return;
         }
-        m_found[stored] = {diskPath, stored, S_ISDIR(info.st_mode), info};
+        m_found[stored] = {diskPath, stored, S_ISDIR(info.st_mode), {}, info};
     }
 
     const PackRequest &m_request;
@@ -224,14 +232,15 @@ ArchiverResult packFiles(const PackRequest &request, ArchiverOutput &output)
         NewMember member;
         member.path = stored;
         member.isDirectory = candidate.isDirectory;
+        member.linkTarget = candidate.linkTarget;
         member.modified = int64_t(candidate.info.st_mtim.tv_sec);
         member.unixMode = uint16_t(candidate.info.st_mode & 07777);
         bool ok;
         std::string method = "-lhd-";
         uint64_t size = 0;
         uint64_t packedSize = 0;
-        if (candidate.isDirectory) {
-            ok = writer.addFolder(member);
+        if (candidate.isDirectory || !candidate.linkTarget.empty()) {
+            ok = writer.addEntry(member);
         } else {
             MappedFile file;
             if (!file.open(candidate.diskPath)) {

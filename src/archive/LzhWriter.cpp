@@ -57,6 +57,8 @@ std::string makeLevel2Header(const NewMember &member, const char *method, uint64
     for (char &c : directory)
         if (c == '/')
             c = char(0xFF);
+    if (!member.linkTarget.empty())
+        fileName += "|" + ArchivedName::toArchive(member.linkTarget);
 
     std::string header;
     put16(header, 0); // total size, set below
@@ -81,7 +83,8 @@ std::string makeLevel2Header(const NewMember &member, const char *method, uint64
         extensions.push_back({0x46, codePage});
     }
     std::string mode, time;
-    put16(mode, uint16_t((member.isDirectory ? 0040000 : 0100000) | (member.unixMode & 07777)));
+    const uint16_t type = member.isDirectory ? 0040000 : !member.linkTarget.empty() ? 0120000 : 0100000;
+    put16(mode, uint16_t(type | (member.unixMode & 07777)));
     extensions.push_back({0x50, mode});
     put32(time, uint32_t(member.modified));
     extensions.push_back({0x54, time});
@@ -140,7 +143,7 @@ bool LzhWriter::copyRaw(const uint8_t *data, size_t size)
     return put(data, size);
 }
 
-bool LzhWriter::addFolder(const NewMember &member)
+bool LzhWriter::addEntry(const NewMember &member)
 {
     return put(makeLevel2Header(member, "-lhd-", 0, 0, 0));
 }

@@ -14,6 +14,7 @@ struct NewMember
 {
     std::string path;       // "/"-separated bytes of the stored path, no leading or trailing "/"
     bool isDirectory = false;
+    std::string linkTarget; // for a symbolic link (stored as "-lhd-" with "name|target")
     int64_t modified = 0;   // Unix time
     uint16_t unixMode = 0644;
 };
@@ -34,7 +35,8 @@ public:
     bool create(const std::string &archivePath, std::string &error);
     // Copies members of an earlier archive as they are (header and data).
     bool copyRaw(const uint8_t *data, size_t size);
-    bool addFolder(const NewMember &member);
+    // A folder or a symbolic link: a header without data.
+    bool addEntry(const NewMember &member);
     // Packs one file; method and packedSize receive what was stored.
     bool addFile(const NewMember &member, const uint8_t *data, size_t size, std::string &method, uint64_t &packedSize);
     // Writes the end marker and gives the archive its name.

@@ -76,6 +76,8 @@ ArchiverResult testArchive(const std::string &path, ArchiverOutput &output)
     }
     int failed = 0;
     for (const Lzh::MemberHeader &header : archive.members()) {
+        if (header.isDirectory || header.isSymlink)
+            continue; // no data to test
         const Lzh::DecodeStatus status = archive.decode(header, [](const uint8_t *, size_t) { return true; });
         failed += status != Lzh::DecodeStatus::Ok;
         output.line("  " + header.path + "  " + Lzh::describe(status));
