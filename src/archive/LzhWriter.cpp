@@ -117,6 +117,7 @@ std::string makeLevel2Header(const NewMember &member, const char *method, uint64
 
 LzhWriter::~LzhWriter()
 {
+    m_file.discard(); // while m_folder, which names its folder, is still open
     if (m_folder >= 0)
         ::close(m_folder);
 }
@@ -167,8 +168,10 @@ bool LzhWriter::finish(std::string &error)
 {
     const uint8_t endMarker = 0;
     const bool ok = put(&endMarker, 1) && m_file.commit(std::nullopt, 0644);
-    if (!ok)
+    if (!ok) {
         error = std::strerror(errno);
+        m_file.discard();
+    }
     ::close(m_folder);
     m_folder = -1;
     return ok;

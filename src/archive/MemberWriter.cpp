@@ -114,6 +114,7 @@ bool MemberWriter::writeFile(const std::vector<std::string> &components, const P
             ok = false;
         }
     }
+    file.discard(); // while parent, which names its folder, is still open
     close(parent);
     return ok;
 }

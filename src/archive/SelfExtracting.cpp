@@ -80,6 +80,7 @@ ArchiverResult makeSelfExtracting(const std::string &archivePath, ArchiverOutput
         && file.write(stub.data(), stub.size()) && file.write(whole.data() + start, end - start)
         && file.write(reinterpret_cast<const uint8_t *>(trailer.data()), trailer.size()) && file.commit(std::nullopt, 0755);
     const int err = errno;
+    file.discard(); // while folderFd, which names its folder, is still open
     if (folderFd >= 0)
         ::close(folderFd);
     if (!ok) {
