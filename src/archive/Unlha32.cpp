@@ -39,14 +39,20 @@ MemberFacts factsOf(const Lzh::MemberHeader &header)
     return facts;
 }
 
+bool openOrReport(const std::string &path, Lzh::LzhArchive &archive, ArchiverOutput &output)
+{
+    std::string error;
+    if (archive.open(path, error))
+        return true;
+    output.line("Cannot read \"" + path + "\": " + error);
+    return false;
+}
+
 ArchiverResult listArchive(const std::string &path, ArchiverOutput &output)
 {
     Lzh::LzhArchive archive;
-    std::string error;
-    if (!archive.open(path, error)) {
-        output.line("Cannot read \"" + path + "\": " + error);
+    if (!openOrReport(path, archive, output))
         return ArchiverBadArchive;
-    }
     output.line("     Original       Packed  Ratio  Date       Time      Method  CRC   Name");
     for (const Lzh::MemberHeader &header : archive.members()) {
         const ArchiveMemberInfo info = makeMemberInfo(factsOf(header));
@@ -69,11 +75,8 @@ ArchiverResult listArchive(const std::string &path, ArchiverOutput &output)
 ArchiverResult testArchive(const std::string &path, ArchiverOutput &output)
 {
     Lzh::LzhArchive archive;
-    std::string error;
-    if (!archive.open(path, error)) {
-        output.line("Cannot read \"" + path + "\": " + error);
+    if (!openOrReport(path, archive, output))
         return ArchiverBadArchive;
-    }
     int failed = 0;
     for (const Lzh::MemberHeader &header : archive.members()) {
         if (header.isDirectory || header.isSymlink)

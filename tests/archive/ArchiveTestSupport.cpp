@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <sys/stat.h>
 #include <vector>
@@ -57,6 +58,15 @@ bool exists(const std::string &path)
 {
     struct stat info;
     return lstat(path.c_str(), &info) == 0;
+}
+
+QByteArray randomBytes(int size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    QByteArray data(size, '\0');
+    for (char &c : data)
+        c = char(random());
+    return data;
 }
 
 bool toolInstalled(const QString &program)

@@ -19,6 +19,8 @@ std::string path(const QTemporaryDir &dir, const std::string &relative);
 void writeFile(const std::string &path, const QByteArray &bytes);
 QByteArray readFile(const std::string &path);
 bool exists(const std::string &path);
+// The same bytes for the same seed on every run.
+QByteArray randomBytes(int size, unsigned seed);
 
 struct ToolRun
 {

@@ -9,7 +9,6 @@
 
 #include <QTemporaryDir>
 #include <QTest>
-#include <random>
 
 using namespace TestSupport;
 
@@ -26,15 +25,6 @@ QByteArray encode(const QByteArray &data, Ish::Variant variant, const std::strin
     const std::string text = Ish::encodeIsh(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()),
                                             source, variant);
     return QByteArray(text.data(), qsizetype(text.size()));
-}
-
-QByteArray randomBytes(int size, unsigned seed)
-{
-    std::mt19937 random(seed);
-    QByteArray data(size, '\0');
-    for (char &c : data)
-        c = char(random());
-    return data;
 }
 
 } // namespace

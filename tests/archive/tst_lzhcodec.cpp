@@ -1,5 +1,6 @@
 // The LZH building blocks: CRC, header levels 0-2, the -lh5- packer and decoder,
 // and how the decoder meets damaged streams.
+#include "ArchiveTestSupport.h"
 #include "Crc16.h"
 #include "HuffmanLengths.h"
 #include "LhDecoder.h"
@@ -10,6 +11,8 @@
 
 #include <QTest>
 #include <random>
+
+using TestSupport::randomBytes;
 
 namespace {
 
@@ -32,15 +35,6 @@ Lzh::DecodeStatus decodeLh5(const std::string &packed, uint64_t size, QByteArray
                              out.append(reinterpret_cast<const char *>(data), qsizetype(n));
                              return true;
                          });
-}
-
-QByteArray randomBytes(int size, unsigned seed)
-{
-    std::mt19937 random(seed);
-    QByteArray data(size, '\0');
-    for (char &c : data)
-        c = char(random());
-    return data;
 }
 
 QByteArray textLike(int size)

@@ -7,20 +7,10 @@
 
 #include <QTemporaryDir>
 #include <QTest>
-#include <random>
 
 using namespace TestSupport;
 
 namespace {
-
-QByteArray randomBytes(int size)
-{
-    std::mt19937 random(11);
-    QByteArray data(size, '\0');
-    for (char &c : data)
-        c = char(random());
-    return data;
-}
 
 QByteArray text(int size)
 {
@@ -83,7 +73,7 @@ private slots:
         } else if (caseName == "onebyte") {
             writeFile(source + "/one.bin", "x");
         } else if (caseName == "random") {
-            writeFile(source + "/random.bin", randomBytes(300000));
+            writeFile(source + "/random.bin", randomBytes(300000, 11));
         } else if (caseName == "bigtext") {
             writeFile(source + "/big.txt", text(10 * 1024 * 1024));
         } else if (caseName == "deep") {
@@ -132,7 +122,7 @@ private slots:
         const std::string root = path(m_dir, "j-" + options.toStdString());
         const std::string source = root + "/src";
         writeFile(source + "/text.txt", text(120000));
-        writeFile(source + "/random.bin", randomBytes(70000));
+        writeFile(source + "/random.bin", randomBytes(70000, 12));
         writeFile(source + "/sub/one.txt", "1");
         writeFile(source + "/sub/empty", QByteArray());
         const ToolRun made = runTool("jlha", {options, "../j.lzh", "text.txt", "random.bin", "sub"}, source);
