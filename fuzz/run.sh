@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang in build-fuzz/ and runs each for DURATION
 # seconds, one after the other, single process. Findings go to fuzz/findings/.
+# Needs clang and libclang-rt-14-dev (not part of the normal set-up).
 #   fuzz/run.sh DURATION [TARGET...]     targets: lzh_reader lh5_decoder ish_decoder
 set -euo pipefail
 cd "$(dirname "$0")/.."
