@@ -7,6 +7,12 @@
 namespace Lzh {
 namespace {
 
+// The modification time a member header gives, preferring the Unix time.
+int64_t memberTime(const MemberHeader &header)
+{
+    return header.unixTime ? *header.unixTime : DosTime::toUnix(header.dosTime);
+}
+
 MemberEntry entryOf(const MemberHeader &header)
 {
     MemberEntry entry;
@@ -25,11 +31,6 @@ MemberEntry entryOf(const MemberHeader &header)
 }
 
 } // namespace
-
-int64_t memberTime(const MemberHeader &header)
-{
-    return header.unixTime ? *header.unixTime : DosTime::toUnix(header.dosTime);
-}
 
 ArchiverResult extractLzh(const std::string &archivePath, const std::string &destination, bool keepPaths,
                           const std::vector<QString> &patterns, ArchiverOutput &output)
