@@ -1,0 +1,195 @@
+#include "FileCopier.h"
+
+#include "FileIo.h"
+
+#include <atomic>
+#include <cerrno>
+#include <memory>
+#include <unistd.h>
+
+namespace FileOps {
+namespace {
+
+constexpr size_t kChunk = 8u << 20;        // kernel copies: progress and cancel every 8 MiB
+constexpr size_t kBufferSize = 256u << 10; // read/write fallback
+
+const std::string kTempPrefix = ".nx7-";
+const std::string kTempSuffix = ".part";
+
+std::atomic<unsigned> g_tempCounter{0};
+
+// errno values that mean "this fast path does not apply here", not a failure.
+bool fastPathUnsupported(int err)
+{
+    return err == EXDEV || err == ENOSYS || err == EOPNOTSUPP || err == ENOTTY || err == EINVAL
+        || err == EBADF || err == ETXTBSY;
+}
+
+std::string folderOf(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+} // namespace
+
+FileCopier::FileCopier(FileIo &io)
+    : m_io(io)
+{
+}
+
+bool FileCopier::isTemporaryName(const std::string &name)
+{
+    return name.starts_with(kTempPrefix) && name.ends_with(kTempSuffix);
+}
+
+std::string FileCopier::temporaryName(const std::string &target) const
+{
+    // Short and independent of the final name, so a long final name still fits.
+    const std::string folder = folderOf(target);
+    return (folder == "/" ? "" : folder) + "/" + kTempPrefix + std::to_string(getpid()) + "-"
+        + std::to_string(g_tempCounter.fetch_add(1)) + kTempSuffix;
+}
+
+int FileCopier::copy(const std::string &source, const struct stat &st, const std::string &target,
+                     bool replace, bool durable, const ChunkHook &onChunk)
+{
+    std::string temp;
+    int err = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = temporaryName(target);
+        if (S_ISLNK(st.st_mode)) {
+            std::string linkTarget;
+            if (m_io.readlink(source, linkTarget) != 0)
+                return errno;
+            err = m_io.symlink(linkTarget, temp) == 0 ? 0 : errno;
+            if (err == 0) {
+                const struct timespec times[2] = {st.st_atim, st.st_mtim};
+                m_io.setTimes(temp, times); // a link's times are kept where the file system allows
+            }
+        } else {
+            err = copyRegular(source, st, temp, durable, onChunk);
+        }
+        if (err != EEXIST)
+            break;
+    }
+    if (err != 0)
+        return err;
+    if (m_io.rename(temp, target, replace) != 0) {
+        err = errno;
+        m_io.unlink(temp);
+        return err;
+    }
+    if (durable && m_io.syncDirectory(folderOf(target)) != 0)
+        return errno;
+    return 0;
+}
+
+int FileCopier::copyRegular(const std::string &source, const struct stat &st, const std::string &temp,
+                            bool durable, const ChunkHook &onChunk)
+{
+    const int in = m_io.openRead(source);
+    if (in < 0)
+        return errno;
+    const int out = m_io.createExclusive(temp, 0600);
+    if (out < 0) {
+        const int err = errno;
+        m_io.close(in);
+        return err;
+    }
+    int err = transfer(in, out, onChunk);
+    if (err == 0) {
+        applyOwnerAndMode(out, st);
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        if (m_io.fchmod(out, st.st_mode & 07777) != 0 || m_io.futimens(out, times) != 0)
+            err = errno;
+    }
+    if (err == 0 && durable && m_io.fsync(out) != 0)
+        err = errno;
+    // A network file system may report a failed write only here.
+    if (m_io.close(out) != 0 && err == 0)
+        err = errno;
+    m_io.close(in);
+    if (err != 0)
+        m_io.unlink(temp);
+    return err;
+}
+
+void FileCopier::applyOwnerAndMode(int out, const struct stat &st)
+{
+    // Keeping the owner works for root only; others keep their own, as cp -p does.
+    if (st.st_uid != geteuid() || st.st_gid != getegid())
+        m_io.fchown(out, st.st_uid, st.st_gid);
+}
+
+int FileCopier::transfer(int in, int out, const ChunkHook &onChunk)
+{
+    if (m_tryClone) {
+        if (m_io.cloneFile(out, in) == 0)
+            return onChunk(0) ? 0 : ECANCELED; // shared extents: no bytes moved
+        if (!fastPathUnsupported(errno))
+            return errno;
+        m_tryClone = false;
+    }
+    if (m_tryCopyRange) {
+        const int rc = kernelCopy(m_tryCopyRange, [&] { return m_io.copyFileRange(in, out, kChunk); }, onChunk);
+        if (rc != kNotApplicable)
+            return rc;
+    }
+    if (m_trySendFile) {
+        const int rc = kernelCopy(m_trySendFile, [&] { return m_io.sendFile(out, in, kChunk); }, onChunk);
+        if (rc != kNotApplicable)
+            return rc;
+    }
+    return transferByReadWrite(in, out, onChunk);
+}
+
+int FileCopier::kernelCopy(bool &enabled, const std::function<ssize_t()> &step, const ChunkHook &onChunk)
+{
+    bool started = false;
+    for (;;) {
+        const ssize_t n = step();
+        if (n == 0)
+            return 0;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (!started && fastPathUnsupported(errno)) {
+                enabled = false;
+                return kNotApplicable;
+            }
+            return errno;
+        }
+        started = true;
+        if (!onChunk(uint64_t(n)))
+            return ECANCELED;
+    }
+}
+
+int FileCopier::transferByReadWrite(int in, int out, const ChunkHook &onChunk)
+{
+    const std::unique_ptr<char[]> buffer(new char[kBufferSize]);
+    for (;;) {
+        const ssize_t n = m_io.read(in, buffer.get(), kBufferSize);
+        if (n == 0)
+            return 0;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        for (ssize_t written = 0; written < n;) {
+            const ssize_t w = m_io.write(out, buffer.get() + written, size_t(n - written));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                return errno;
+            }
+            written += w;
+        }
+        if (!onChunk(uint64_t(n)))
+            return ECANCELED;
+    }
+}
+
+} // namespace FileOps

@@ -1,0 +1,395 @@
+#include "FileOperation.h"
+
+#include "FileIo.h"
+#include "Path.h"
+#include "SourceList.h"
+#include "TreeRemover.h"
+#include "helperlib/HelperLib.h"
+
+#include <cerrno>
+
+namespace FileOps {
+namespace {
+
+const std::string kIntoItself = "フォルダをそれ自身の中へコピーまたは移動することはできません。";
+const std::string kSameFile = "コピー元とコピー先が同じファイルです。";
+const std::string kSpecialFile = "デバイスやパイプなどの特殊ファイルはコピーできません。";
+const std::string kFileInTheWay = "フォルダが必要な場所に同じ名前のファイルがあります。";
+const std::string kFolderInTheWay = "ファイルの置き場所に同じ名前のフォルダがあります。";
+
+std::string nameOf(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string withoutTrailingSlash(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+} // namespace
+
+FileOperation::FileOperation(FileIo &io, OperationCallbacks &callbacks)
+    : m_io(io)
+    , m_callbacks(callbacks)
+    , m_copier(io)
+{
+}
+
+Result FileOperation::run(const Request &request)
+{
+    m_flags = request.flags;
+    m_overwriteAll = false;
+    m_cancelled = false;
+    m_progress = {};
+    m_result = {};
+    const bool confirm = !(m_flags & NoConfirmation);
+
+    std::vector<std::string> items;
+    for (const std::string &source : request.sources) {
+        if (ExpandSource(m_io, source, items) != 0 && fail(source, errno) == Step::Stop)
+            break;
+    }
+    if (!m_cancelled && request.operation == Operation::Delete) {
+        const bool toTrash = m_flags & AllowUndo;
+        if (!items.empty() && confirm && !m_callbacks.confirmDelete(items, toTrash))
+            m_cancelled = true;
+    } else if (!m_cancelled && !prepareDestination(request.destination)) {
+        items.clear();
+    }
+
+    std::vector<Totals> totals;
+    if (!m_cancelled) {
+        for (const std::string &item : items) {
+            totals.push_back(countTree(item));
+            m_progress.itemsTotal += totals.back().items;
+            m_progress.bytesTotal += totals.back().bytes;
+        }
+    }
+    for (size_t i = 0; i < totals.size() && !m_cancelled; ++i) {
+        switch (request.operation) {
+        case Operation::Delete: deleteItem(items[i], totals[i]); break;
+        case Operation::Copy: transferItem(items[i], totals[i], false); break;
+        case Operation::Move: transferItem(items[i], totals[i], true); break;
+        }
+    }
+
+    if (m_cancelled)
+        m_result.outcome = Result::Outcome::Cancelled;
+    else if (!m_result.failures.empty() || m_result.skipped > 0)
+        m_result.outcome = Result::Outcome::Failed;
+    if (!m_result.failures.empty())
+        HelperLib::KelSetLastErr(m_result.failures.back().error);
+    return m_result;
+}
+
+bool FileOperation::prepareDestination(const std::string &destination)
+{
+    const std::string folder = withoutTrailingSlash(destination);
+    if (folder.empty()) {
+        fail(destination, ENOENT);
+        return false;
+    }
+    struct stat st;
+    if (m_io.stat(folder, st) != 0) {
+        if (errno != ENOENT) {
+            fail(folder, errno);
+            return false;
+        }
+        if (!(m_flags & NoConfirmation) && !m_callbacks.confirmMakeFolder(folder)) {
+            m_cancelled = true;
+            return false;
+        }
+        // Every missing folder on the way, like mkdir -p.
+        for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+            const std::string part = folder.substr(0, slash);
+            if (m_io.mkdir(part, 0777) != 0 && errno != EEXIST) {
+                fail(part, errno);
+                return false;
+            }
+            if (slash == std::string::npos)
+                break;
+        }
+    } else if (!S_ISDIR(st.st_mode)) {
+        fail(folder, ENOTDIR, kFileInTheWay);
+        return false;
+    }
+    if (m_io.realPath(folder, m_destinationReal) != 0) {
+        fail(folder, errno);
+        return false;
+    }
+    return true;
+}
+
+FileOperation::Totals FileOperation::countTree(const std::string &path)
+{
+    Totals totals;
+    struct stat st;
+    if (m_io.lstat(path, st) != 0)
+        return {1, 0}; // the work reports it
+    totals.items = 1;
+    if (S_ISREG(st.st_mode))
+        totals.bytes = uint64_t(st.st_size);
+    std::vector<std::string> names;
+    if (S_ISDIR(st.st_mode) && m_io.listDirectory(path, names) == 0) {
+        for (const std::string &name : names) {
+            const Totals child = countTree(MainB::AddPathSeparator(path) + name);
+            totals.items += child.items;
+            totals.bytes += child.bytes;
+        }
+    }
+    return totals;
+}
+
+bool FileOperation::isInsideSource(const std::string &source)
+{
+    std::string real;
+    if (m_io.realPath(source, real) != 0)
+        return false;
+    return m_destinationReal == real || m_destinationReal.starts_with(MainB::AddPathSeparator(real));
+}
+
+FileOperation::Step FileOperation::transferItem(const std::string &source, const Totals &totals, bool moving)
+{
+    struct stat st;
+    if (m_io.lstat(source, st) != 0)
+        return fail(source, errno);
+    if (S_ISDIR(st.st_mode) && isInsideSource(source))
+        return fail(source, EINVAL, kIntoItself);
+    const std::string target = MainB::AddPathSeparator(m_destinationReal) + nameOf(source);
+    return moving ? moveEntry(source, st, target, totals) : copyEntry(source, st, target, false);
+}
+
+FileOperation::Step FileOperation::copyEntry(const std::string &source, const struct stat &st,
+                                             const std::string &target, bool moving)
+{
+    if (S_ISDIR(st.st_mode))
+        return copyFolder(source, st, target, moving);
+    startItem(source);
+    if (m_cancelled)
+        return Step::Stop;
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+        return fail(source, ENOTSUP, kSpecialFile);
+    struct stat existing;
+    bool replace = false;
+    if (m_io.lstat(target, existing) == 0) {
+        if (sameFile(existing, st))
+            return fail(source, EEXIST, kSameFile);
+        if (S_ISDIR(existing.st_mode))
+            return fail(target, EISDIR, kFolderInTheWay);
+        const Step decision = decideOverwrite(target, existing, st);
+        if (decision != Step::Done)
+            return decision;
+        replace = true;
+    }
+    const int err = m_copier.copy(source, st, target, replace, moving,
+                                  [this](uint64_t bytes) { return addBytes(bytes); });
+    if (err == ECANCELED && m_cancelled)
+        return Step::Stop;
+    if (err != 0)
+        return fail(source, err);
+    // The copy is whole (and on the disk, for a move): only now may the source go.
+    if (moving && m_io.unlink(source) != 0)
+        return fail(source, errno);
+    finishItems({1, 0});
+    return Step::Done;
+}
+
+FileOperation::Step FileOperation::copyFolder(const std::string &source, const struct stat &st,
+                                              const std::string &target, bool moving)
+{
+    startItem(source);
+    if (m_cancelled)
+        return Step::Stop;
+    struct stat existing;
+    bool created = false;
+    if (m_io.lstat(target, existing) == 0) {
+        if (!S_ISDIR(existing.st_mode))
+            return fail(target, ENOTDIR, kFileInTheWay);
+    } else if (errno != ENOENT) {
+        return fail(target, errno);
+    } else if (m_io.mkdir(target, 0700) != 0) { // owner-writable while it fills
+        return fail(target, errno);
+    } else {
+        created = true;
+    }
+    std::vector<std::string> names;
+    if (m_io.listDirectory(source, names) != 0)
+        return fail(source, errno);
+    finishItems({1, 0});
+
+    Step result = Step::Done;
+    for (const std::string &name : names) {
+        const std::string child = MainB::AddPathSeparator(source) + name;
+        struct stat childSt;
+        const Step step = m_io.lstat(child, childSt) != 0
+            ? fail(child, errno)
+            : copyEntry(child, childSt, MainB::AddPathSeparator(target) + name, moving);
+        if (step != Step::Done)
+            result = step;
+        if (step == Step::Stop)
+            break;
+    }
+    if (created) {
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        if ((m_io.chmod(target, st.st_mode & 07777) != 0 || m_io.setTimes(target, times) != 0)
+            && result == Step::Done)
+            result = fail(target, errno);
+    }
+    // A moved folder goes only when everything in it arrived.
+    if (moving && result == Step::Done && m_io.rmdir(source) != 0)
+        result = fail(source, errno);
+    return result;
+}
+
+FileOperation::Step FileOperation::moveEntry(const std::string &source, const struct stat &st,
+                                             const std::string &target, const Totals &totals)
+{
+    startItem(source);
+    if (m_cancelled)
+        return Step::Stop;
+    if (m_io.rename(source, target, false) == 0) {
+        finishItems(totals);
+        return Step::Done;
+    }
+    if (errno == EXDEV)
+        return copyEntry(source, st, target, true);
+    if (errno != EEXIST && errno != ENOTEMPTY)
+        return fail(source, errno);
+
+    struct stat existing;
+    if (m_io.lstat(target, existing) != 0)
+        return fail(target, errno);
+    if (sameFile(existing, st))
+        return fail(source, EEXIST, kSameFile);
+    const bool sourceIsFolder = S_ISDIR(st.st_mode);
+    if (sourceIsFolder && S_ISDIR(existing.st_mode))
+        return mergeFolders(source, target);
+    if (sourceIsFolder != S_ISDIR(existing.st_mode))
+        return fail(target, sourceIsFolder ? ENOTDIR : EISDIR, sourceIsFolder ? kFileInTheWay : kFolderInTheWay);
+    const Step decision = decideOverwrite(target, existing, st);
+    if (decision != Step::Done)
+        return decision;
+    if (m_io.rename(source, target, true) != 0)
+        return fail(source, errno);
+    finishItems(totals);
+    return Step::Done;
+}
+
+FileOperation::Step FileOperation::mergeFolders(const std::string &source, const std::string &target)
+{
+    std::vector<std::string> names;
+    if (m_io.listDirectory(source, names) != 0)
+        return fail(source, errno);
+    finishItems({1, 0});
+    Step result = Step::Done;
+    for (const std::string &name : names) {
+        const std::string child = MainB::AddPathSeparator(source) + name;
+        struct stat childSt;
+        const Step step = m_io.lstat(child, childSt) != 0
+            ? fail(child, errno)
+            : moveEntry(child, childSt, MainB::AddPathSeparator(target) + name, countTree(child));
+        if (step != Step::Done)
+            result = step;
+        if (step == Step::Stop)
+            return step;
+    }
+    if (result == Step::Done && m_io.rmdir(source) != 0)
+        result = fail(source, errno);
+    return result;
+}
+
+FileOperation::Step FileOperation::deleteItem(const std::string &path, const Totals &totals)
+{
+    if (m_flags & AllowUndo) {
+        startItem(path);
+        if (m_cancelled)
+            return Step::Stop;
+        std::string message;
+        if (m_io.trash(path, message) != 0)
+            return fail(path, errno, message);
+        finishItems(totals);
+        return Step::Done;
+    }
+    Step result = Step::Done;
+    const RemoveOutcome outcome = RemoveTree(
+        m_io, path,
+        [this, &result](const std::string &failed, int error) {
+            result = fail(failed, error);
+            return result != Step::Stop;
+        },
+        [this](const std::string &entry) {
+            startItem(entry);
+            finishItems({1, 0});
+            return !m_cancelled;
+        });
+    return outcome == RemoveOutcome::Stopped ? Step::Stop : result;
+}
+
+FileOperation::Step FileOperation::decideOverwrite(const std::string &target, const struct stat &existing,
+                                                   const struct stat &incoming)
+{
+    if ((m_flags & NoConfirmation) || m_overwriteAll)
+        return Step::Done;
+    switch (m_callbacks.askOverwrite(target, existing, incoming)) {
+    case Interaction::Answer::YesToAll:
+        m_overwriteAll = true;
+        [[fallthrough]];
+    case Interaction::Answer::Yes:
+        return Step::Done;
+    case Interaction::Answer::No:
+        ++m_result.skipped;
+        return Step::NotDone;
+    case Interaction::Answer::Cancel:
+        break;
+    }
+    m_cancelled = true;
+    return Step::Stop;
+}
+
+FileOperation::Step FileOperation::fail(const std::string &path, int error, const std::string &detail)
+{
+    m_result.failures.push_back({path, error, detail});
+    const bool moreToDo = m_progress.itemsDone + 1 < m_progress.itemsTotal;
+    if (m_callbacks.skipAfterFailure(m_result.failures.back(), moreToDo))
+        return Step::NotDone;
+    m_cancelled = true;
+    return Step::Stop;
+}
+
+void FileOperation::startItem(const std::string &path)
+{
+    m_progress.currentItem = path;
+    m_callbacks.progress(m_progress);
+    cancelPolled();
+}
+
+void FileOperation::finishItems(const Totals &done)
+{
+    m_progress.itemsDone += done.items;
+    m_progress.bytesDone += done.bytes;
+}
+
+bool FileOperation::addBytes(uint64_t bytes)
+{
+    m_progress.bytesDone += bytes;
+    m_callbacks.progress(m_progress);
+    return !cancelPolled();
+}
+
+bool FileOperation::cancelPolled()
+{
+    if (!m_cancelled && m_callbacks.cancelRequested())
+        m_cancelled = true;
+    return m_cancelled;
+}
+
+} // namespace FileOps

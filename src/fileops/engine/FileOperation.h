@@ -1,0 +1,63 @@
+#pragma once
+// The copy, move and delete engine: the one place where the program changes files in
+// bulk. It works on the calling thread and talks to the user only through its
+// callbacks; OperationRunner runs it off the user-interface thread.
+//
+// What it guarantees: a file's final name only ever holds a complete copy; a move
+// removes a source file only after its copy is complete (and flushed to the disk when
+// it crossed file systems); skipping or cancelling never loses a byte; a folder tree
+// is removed without following a symbolic link out of it.
+#include "FileCopier.h"
+#include "OperationTypes.h"
+
+#include <string>
+#include <vector>
+
+class FileIo;
+
+namespace FileOps {
+
+class FileOperation
+{
+public:
+    FileOperation(FileIo &io, OperationCallbacks &callbacks);
+
+    Result run(const Request &request);
+
+private:
+    // How one entry went: done, not done (failed or skipped; the rest goes on), or stopped.
+    enum class Step { Done, NotDone, Stop };
+    struct Totals { uint64_t items = 0; uint64_t bytes = 0; };
+
+    bool prepareDestination(const std::string &destination);
+    Totals countTree(const std::string &path);
+
+    // One listed source into the destination folder.
+    Step transferItem(const std::string &source, const Totals &totals, bool moving);
+    Step copyEntry(const std::string &source, const struct stat &st, const std::string &target, bool moving);
+    Step copyFolder(const std::string &source, const struct stat &st, const std::string &target, bool moving);
+    Step moveEntry(const std::string &source, const struct stat &st, const std::string &target,
+                   const Totals &totals);
+    Step mergeFolders(const std::string &source, const std::string &target);
+    Step deleteItem(const std::string &path, const Totals &totals);
+
+    Step decideOverwrite(const std::string &target, const struct stat &existing, const struct stat &incoming);
+    Step fail(const std::string &path, int error, const std::string &detail = {});
+    void startItem(const std::string &path);
+    void finishItems(const Totals &done);
+    bool addBytes(uint64_t bytes);
+    bool cancelPolled();
+    bool isInsideSource(const std::string &source);
+
+    FileIo &m_io;
+    OperationCallbacks &m_callbacks;
+    FileCopier m_copier;
+    unsigned m_flags = 0;
+    bool m_overwriteAll = false;
+    bool m_cancelled = false;
+    std::string m_destinationReal;
+    Progress m_progress;
+    Result m_result;
+};
+
+} // namespace FileOps
