@@ -120,7 +120,7 @@ int FaultyFileIo::rename(const std::string &from, const std::string &to, bool re
 {
     if (inject(Naming))
         return -1;
-    if (m_plan.crossDevice && from.starts_with(m_plan.sourceRoot + "/")) {
+    if (m_plan.crossDevice && (from == m_plan.sourceRoot || from.starts_with(m_plan.sourceRoot + "/"))) {
         errno = EXDEV;
         return -1;
     }
