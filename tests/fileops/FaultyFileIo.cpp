@@ -1,6 +1,7 @@
 #include "FaultyFileIo.h"
 
 #include <cerrno>
+#include <csignal>
 #include <unistd.h>
 
 bool FaultyFileIo::inject(unsigned callClass, bool isUnlink)
@@ -12,7 +13,7 @@ bool FaultyFileIo::inject(unsigned callClass, bool isUnlink)
     case Fault::NoSpace: applies = Writing; error = ENOSPC; break;
     case Fault::IoError: applies = Reading | Writing; error = EIO; break;
     case Fault::AccessDenied: applies = Naming; error = EACCES; break;
-    case Fault::Vanish: applies = Writing | Reading | Naming; break;
+    case Fault::Vanish: case Fault::Kill: applies = Writing | Reading | Naming; break;
     }
     if (!(callClass & applies))
         return false;
@@ -20,6 +21,8 @@ bool FaultyFileIo::inject(unsigned callClass, bool isUnlink)
     const bool due = m_calls == m_plan.atCall || (m_plan.persistent && m_fired);
     if (!due)
         return false;
+    if (m_plan.fault == Fault::Kill)
+        ::kill(::getpid(), SIGKILL);
     if (m_plan.fault == Fault::Vanish) {
         if (!m_fired && m_plan.chooseVictim) {
             const std::string victim = m_plan.chooseVictim();

@@ -2,7 +2,7 @@
 // The engine's system calls with faults put in: at the Nth call of a class of calls a
 // chosen error happens (once, or from then on), or a source file vanishes; renames out
 // of the source tree can be made to cross file systems, and the kernel's fast paths
-// can be refused so that data moves in many small chunks.
+// can be refused so that data moves in many small chunks; or the process is killed.
 #include "FileIo.h"
 
 #include <functional>
@@ -12,7 +12,8 @@
 class FaultyFileIo : public SystemFileIo
 {
 public:
-    enum class Fault { None, NoSpace, IoError, AccessDenied, Vanish };
+    // Kill: the process gets SIGKILL at the chosen call, as in a crash or a power cut of the program.
+    enum class Fault { None, NoSpace, IoError, AccessDenied, Vanish, Kill };
 
     struct Plan
     {

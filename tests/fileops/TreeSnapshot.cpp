@@ -108,8 +108,11 @@ bool Exists(const std::string &path)
 std::string RandomBytes(std::mt19937 &rng, size_t size)
 {
     std::string bytes(size, '\0');
-    for (char &c : bytes)
-        c = char(rng() & 0xff);
+    for (size_t i = 0; i < size; i += 4) {
+        const uint32_t word = uint32_t(rng());
+        for (size_t k = 0; k < 4 && i + k < size; ++k)
+            bytes[i + k] = char(word >> (8 * k));
+    }
     return bytes;
 }
 

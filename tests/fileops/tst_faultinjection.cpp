@@ -3,6 +3,7 @@
 // is still in the source or complete at the destination, no final name holds a
 // partial file, and a result of 0 means that everything was done.
 #include "FaultyFileIo.h"
+#include "LossCheck.h"
 #include "FileOperation.h"
 #include "OperationTexts.h"
 #include "ScriptedCallbacks.h"
@@ -148,24 +149,9 @@ private slots:
         const TreeSnapshot inSource = SnapshotTree(src);
         const TreeSnapshot atDest = SnapshotTree(s.listEntries ? dst : dst + "/src");
 
-        // No final name holds anything but a complete copy.
-        for (const auto &[rel, content] : atDest.files) {
-            QVERIFY2(original.files.count(rel), rel.c_str());
-            QVERIFY2(content == original.files.at(rel), ("partial file under final name: " + rel).c_str());
-        }
+        const std::string loss = FindLoss(original, inSource, atDest, s.operation == Operation::Copy, outcome.vanished);
+        QVERIFY2(loss.empty(), loss.c_str());
         QVERIFY(atDest.temporaries.empty() || outcome.hitUnlink);
-        // Every byte is somewhere whole.
-        for (const auto &[rel, content] : original.files) {
-            if (outcome.vanished.count(rel))
-                continue;
-            const bool kept = inSource.files.count(rel) && inSource.files.at(rel) == content;
-            const bool arrived = atDest.files.count(rel) != 0;
-            QVERIFY2(kept || arrived, ("lost: " + rel).c_str());
-            if (s.operation == Operation::Copy)
-                QVERIFY2(kept, ("copy changed its source: " + rel).c_str());
-        }
-        for (const auto &[rel, target] : original.links)
-            QVERIFY(inSource.links.count(rel) || atDest.links.count(rel));
 
         if (outcome.result.code() == 0) {
             // Done means done: all of it at the destination, a moved source gone (a
