@@ -53,6 +53,25 @@ int FaultyFileIo::createExclusive(const std::string &path, mode_t mode)
     return fd;
 }
 
+int FaultyFileIo::createUnnamed(const std::string &folder, mode_t mode)
+{
+    if (m_plan.noUnnamed) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    if (inject(Naming | Writing))
+        return -1;
+    const int fd = SystemFileIo::createUnnamed(folder, mode);
+    if (fd >= 0)
+        m_outputs.insert(fd);
+    return fd;
+}
+
+int FaultyFileIo::linkUnnamed(int fd, const std::string &path)
+{
+    return inject(Naming | Writing) ? -1 : SystemFileIo::linkUnnamed(fd, path);
+}
+
 ssize_t FaultyFileIo::read(int fd, void *buffer, size_t size)
 {
     return inject(Reading) ? -1 : SystemFileIo::read(fd, buffer, size);

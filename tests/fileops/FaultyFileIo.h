@@ -22,6 +22,7 @@ public:
         bool persistent = false;  // the error stays after it first happens
         bool crossDevice = false; // renames out of sourceRoot fail with EXDEV
         bool slowPath = false;    // no clone, copy_file_range or sendfile
+        bool noUnnamed = false;   // a file system without unnamed files: temporary names
         std::string sourceRoot{};
         // Vanish: removes one source file of the chooser's choice (it returns the path).
         std::function<std::string()> chooseVictim{};
@@ -38,6 +39,8 @@ public:
 
     int openRead(const std::string &path) override;
     int createExclusive(const std::string &path, mode_t mode) override;
+    int createUnnamed(const std::string &folder, mode_t mode) override;
+    int linkUnnamed(int fd, const std::string &path) override;
     ssize_t read(int fd, void *buffer, size_t size) override;
     ssize_t write(int fd, const void *buffer, size_t size) override;
     ssize_t copyFileRange(int in, int out, size_t size) override;

@@ -36,6 +36,7 @@ struct Scenario
     bool crossDevice;
     bool listEntries; // the folder's entries as the source list, not the folder
     bool skipOnFailure;
+    bool noUnnamed;   // temporary names instead of unnamed files
 };
 
 Scenario scenarioOf(int seed)
@@ -50,6 +51,7 @@ Scenario scenarioOf(int seed)
     s.crossDevice = s.operation == Operation::Move && (rng() % 4 != 0 || s.fault == Fault::NoSpace);
     s.listEntries = rng() % 2;
     s.skipOnFailure = rng() % 2;
+    s.noUnnamed = rng() % 2;
     return s;
 }
 
@@ -80,6 +82,7 @@ Outcome runScenario(int seed, const Scenario &s, const std::string &root, int at
     plan.persistent = s.persistent;
     plan.crossDevice = s.crossDevice;
     plan.slowPath = s.slowPath;
+    plan.noUnnamed = s.noUnnamed;
     plan.sourceRoot = src;
     plan.chooseVictim = [&]() -> std::string {
         std::vector<std::string> candidates; // not yet at the destination

@@ -25,7 +25,8 @@ std::string scratchBase()
     return access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::string();
 }
 
-FaultyFileIo::Plan planFor(Operation operation, const std::string &src, int killAt)
+// Odd points use temporary names, as on a file system without unnamed files.
+FaultyFileIo::Plan planFor(Operation operation, const std::string &src, int killAt, bool noUnnamed)
 {
     FaultyFileIo::Plan plan;
     plan.fault = FaultyFileIo::Fault::Kill;
@@ -33,6 +34,7 @@ FaultyFileIo::Plan planFor(Operation operation, const std::string &src, int kill
     plan.slowPath = true;                           // many small chunks: kills land mid-file
     plan.crossDevice = operation == Operation::Move; // a move that copies, flushes and removes
     plan.sourceRoot = src;
+    plan.noUnnamed = noUnnamed;
     return plan;
 }
 
@@ -90,7 +92,7 @@ private slots:
         {
             ScratchFolder dry(scratchBase());
             makeFixture(dry.path(), 0);
-            FaultyFileIo io(planFor(op, dry.path() + "/src", 0));
+            FaultyFileIo io(planFor(op, dry.path() + "/src", 0, point % 2));
             ScriptedCallbacks callbacks;
             QCOMPARE(FileOperation(io, callbacks).run({op, {dry.path() + "/src"}, dry.path() + "/dst", 0}).code(), 0);
             calls = io.eligibleCalls();
@@ -100,7 +102,7 @@ private slots:
         ScratchFolder scratch(scratchBase());
         makeFixture(scratch.path(), 0);
         const TreeSnapshot original = SnapshotTree(scratch.path() + "/src");
-        const int status = runInChild(op, scratch.path(), planFor(op, scratch.path() + "/src", killAt));
+        const int status = runInChild(op, scratch.path(), planFor(op, scratch.path() + "/src", killAt, point % 2));
 
         QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         const std::string loss = FindLoss(original, SnapshotTree(scratch.path() + "/src"),
@@ -128,7 +130,7 @@ private slots:
         ScratchFolder scratch(scratchBase());
         makeFixture(scratch.path(), 48u << 20);
         const TreeSnapshot original = SnapshotTree(scratch.path() + "/src");
-        FaultyFileIo::Plan plan = planFor(op, scratch.path() + "/src", 0);
+        FaultyFileIo::Plan plan = planFor(op, scratch.path() + "/src", 0, delay % 2);
         plan.fault = FaultyFileIo::Fault::None;
 
         runInChild(op, scratch.path(), plan, delay);

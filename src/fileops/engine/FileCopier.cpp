@@ -35,6 +35,7 @@ std::string folderOf(const std::string &path)
 
 FileCopier::FileCopier(FileIo &io)
     : m_io(io)
+    , m_tempStem(kTempPrefix + std::to_string(getpid()) + "-")
 {
 }
 
@@ -43,83 +44,132 @@ bool FileCopier::isTemporaryName(const std::string &name)
     return name.starts_with(kTempPrefix) && name.ends_with(kTempSuffix);
 }
 
-std::string FileCopier::temporaryName(const std::string &target) const
-{
-    // Short and independent of the final name, so a long final name still fits.
-    const std::string folder = folderOf(target);
-    return (folder == "/" ? "" : folder) + "/" + kTempPrefix + std::to_string(getpid()) + "-"
-        + std::to_string(g_tempCounter.fetch_add(1)) + kTempSuffix;
-}
-
 int FileCopier::copy(const std::string &source, const struct stat &st, const std::string &target,
                      bool replace, bool durable, const ChunkHook &onChunk)
 {
-    std::string temp;
-    int err = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = temporaryName(target);
-        if (S_ISLNK(st.st_mode)) {
-            std::string linkTarget;
-            if (m_io.readlink(source, linkTarget) != 0)
-                return errno;
-            err = m_io.symlink(linkTarget, temp) == 0 ? 0 : errno;
-            if (err == 0) {
-                const struct timespec times[2] = {st.st_atim, st.st_mtim};
-                m_io.setTimes(temp, times); // a link's times are kept where the file system allows
-            }
-        } else {
-            err = copyRegular(source, st, temp, durable, onChunk);
-        }
-        if (err != EEXIST)
-            break;
-    }
-    if (err != 0)
-        return err;
-    if (m_io.rename(temp, target, replace) != 0) {
-        err = errno;
-        m_io.unlink(temp);
-        return err;
-    }
-    if (durable && m_io.syncDirectory(folderOf(target)) != 0)
+    const int err = S_ISLNK(st.st_mode) ? copyLink(source, st, target, replace)
+                                        : copyRegular(source, st, target, replace, durable, onChunk);
+    if (err == 0 && durable && m_io.syncDirectory(folderOf(target)) != 0)
         return errno;
-    return 0;
+    return err;
 }
 
-int FileCopier::copyRegular(const std::string &source, const struct stat &st, const std::string &temp,
-                            bool durable, const ChunkHook &onChunk)
+int FileCopier::copyLink(const std::string &source, const struct stat &st, const std::string &target, bool replace)
+{
+    std::string linkTarget, temp;
+    if (m_io.readlink(source, linkTarget) != 0)
+        return errno;
+    const int err = createUnderTemporaryName(target, temp, [&](const std::string &name) {
+        return m_io.symlink(linkTarget, name) == 0 ? 0 : errno;
+    });
+    if (err != 0)
+        return err;
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    m_io.setTimes(temp, times); // a link's own times, where the file system keeps them
+    return publish(temp, target, replace);
+}
+
+int FileCopier::copyRegular(const std::string &source, const struct stat &st, const std::string &target,
+                            bool replace, bool durable, const ChunkHook &onChunk)
 {
     const int in = m_io.openRead(source);
     if (in < 0)
         return errno;
-    const int out = m_io.createExclusive(temp, 0600);
+    std::string temp;
+    const int out = openOutput(target, temp);
     if (out < 0) {
         const int err = errno;
         m_io.close(in);
         return err;
     }
-    int err = transfer(in, out, onChunk);
-    if (err == 0) {
-        applyOwnerAndMode(out, st);
-        const struct timespec times[2] = {st.st_atim, st.st_mtim};
-        if (m_io.fchmod(out, st.st_mode & 07777) != 0 || m_io.futimens(out, times) != 0)
-            err = errno;
-    }
-    if (err == 0 && durable && m_io.fsync(out) != 0)
-        err = errno;
+    const bool unnamed = temp.empty();
+    int err = fill(in, out, st, durable, onChunk);
+    if (err == 0 && unnamed)
+        err = nameUnnamed(out, target, replace, temp);
     // A network file system may report a failed write only here.
     if (m_io.close(out) != 0 && err == 0)
         err = errno;
     m_io.close(in);
-    if (err != 0)
-        m_io.unlink(temp);
-    return err;
+    if (err != 0) {
+        if (!temp.empty())
+            m_io.unlink(temp);
+        return err;
+    }
+    return temp.empty() ? 0 : publish(temp, target, replace);
 }
 
-void FileCopier::applyOwnerAndMode(int out, const struct stat &st)
+int FileCopier::openOutput(const std::string &target, std::string &temp)
 {
+    if (m_tryUnnamed) {
+        const int fd = m_io.createUnnamed(folderOf(target), 0600);
+        if (fd >= 0 || !(errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+            return fd;
+        m_tryUnnamed = false;
+    }
+    int fd = -1;
+    const int err = createUnderTemporaryName(target, temp, [&](const std::string &name) {
+        fd = m_io.createExclusive(name, 0600);
+        return fd < 0 ? errno : 0;
+    });
+    if (err != 0) {
+        temp.clear();
+        errno = err;
+        return -1;
+    }
+    return fd;
+}
+
+int FileCopier::fill(int in, int out, const struct stat &st, bool durable, const ChunkHook &onChunk)
+{
+    if (const int err = transfer(in, out, onChunk))
+        return err;
     // Keeping the owner works for root only; others keep their own, as cp -p does.
+    // It comes before the permissions, which a change of owner may clear.
     if (st.st_uid != geteuid() || st.st_gid != getegid())
         m_io.fchown(out, st.st_uid, st.st_gid);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    if (m_io.fchmod(out, st.st_mode & 07777) != 0 || m_io.futimens(out, times) != 0)
+        return errno;
+    if (durable && m_io.fsync(out) != 0)
+        return errno;
+    return 0;
+}
+
+int FileCopier::nameUnnamed(int out, const std::string &target, bool replace, std::string &temp)
+{
+    if (!replace)
+        return m_io.linkUnnamed(out, target) == 0 ? 0 : errno;
+    // A link cannot replace: name it beside the target, then rename over it.
+    return createUnderTemporaryName(target, temp, [&](const std::string &name) {
+        return m_io.linkUnnamed(out, name) == 0 ? 0 : errno;
+    });
+}
+
+int FileCopier::createUnderTemporaryName(const std::string &target, std::string &temp,
+                                         const std::function<int(const std::string &)> &create)
+{
+    const std::string folder = folderOf(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = (folder == "/" ? "" : folder) + "/" + m_tempStem + std::to_string(g_tempCounter.fetch_add(1))
+            + kTempSuffix;
+        const int err = create(temp);
+        if (err != EEXIST) {
+            if (err != 0)
+                temp.clear(); // the name is not ours
+            return err;
+        }
+    }
+    temp.clear();
+    return EEXIST;
+}
+
+int FileCopier::publish(const std::string &temp, const std::string &target, bool replace)
+{
+    if (m_io.rename(temp, target, replace) == 0)
+        return 0;
+    const int err = errno;
+    m_io.unlink(temp);
+    return err;
 }
 
 int FileCopier::transfer(int in, int out, const ChunkHook &onChunk)

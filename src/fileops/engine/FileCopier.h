@@ -1,7 +1,9 @@
 #pragma once
 // Copies one file or symbolic link so that its final name only ever holds a complete
-// copy: the data goes to a temporary name in the destination folder, gets the
-// source's permissions, owner and times, and is renamed into place when whole.
+// copy. The data goes into a file without a name (O_TMPFILE) that is linked under the
+// final name when whole, so a crash leaves nothing behind; where the file system has
+// no unnamed files, into a temporary name beside the target that is renamed into
+// place. The copy gets the source's permissions, owner and times.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,27 +26,40 @@ public:
     // target is never overwritten (EEXIST). With durable true the data and the new
     // name are flushed to the disk before returning (a move removes the source next).
     // Returns 0 or an errno value; ECANCELED when the hook stopped the copy. On any
-    // failure nothing is left under the temporary name and the target is untouched.
+    // failure nothing new is left behind and the target is untouched.
     int copy(const std::string &source, const struct stat &st, const std::string &target,
              bool replace, bool durable, const ChunkHook &onChunk);
 
-    // The temporary names this engine writes: a crash may leave one behind.
+    // The temporary names of the fallback: a crash may leave one behind.
     static bool isTemporaryName(const std::string &name);
 
 private:
-    int copyRegular(const std::string &source, const struct stat &st, const std::string &temp,
-                    bool durable, const ChunkHook &onChunk);
+    int copyRegular(const std::string &source, const struct stat &st, const std::string &target,
+                    bool replace, bool durable, const ChunkHook &onChunk);
+    int copyLink(const std::string &source, const struct stat &st, const std::string &target, bool replace);
+    // The new file: unnamed (temp stays empty) or under a temporary name (in temp).
+    int openOutput(const std::string &target, std::string &temp);
+    // Data, owner, permissions and times, and the flush of a durable copy.
+    int fill(int in, int out, const struct stat &st, bool durable, const ChunkHook &onChunk);
+    // Names an unnamed file: the target itself, or a temporary name when it replaces one.
+    int nameUnnamed(int out, const std::string &target, bool replace, std::string &temp);
+    // Makes something under a free temporary name beside target (create returns an errno).
+    int createUnderTemporaryName(const std::string &target, std::string &temp,
+                                 const std::function<int(const std::string &)> &create);
+    // Renames the finished temporary into place, or removes it.
+    int publish(const std::string &temp, const std::string &target, bool replace);
+
     int transfer(int in, int out, const ChunkHook &onChunk);
     // One kernel copy path to the end of the file: 0, an errno value, or kNotApplicable
     // (nothing copied; the path is switched off).
     int kernelCopy(bool &enabled, const std::function<ssize_t()> &step, const ChunkHook &onChunk);
     int transferByReadWrite(int in, int out, const ChunkHook &onChunk);
     static constexpr int kNotApplicable = -1;
-    void applyOwnerAndMode(int out, const struct stat &st);
-    std::string temporaryName(const std::string &target) const;
 
     FileIo &m_io;
+    const std::string m_tempStem; // ".nx7-<pid>-"
     // Fast paths are dropped for the rest of the run once the kernel refuses them.
+    bool m_tryUnnamed = true;
     bool m_tryClone = true;
     bool m_tryCopyRange = true;
     bool m_trySendFile = true;

@@ -21,6 +21,11 @@ public:
     virtual int openRead(const std::string &path) = 0;
     // Creates a new file for writing; fails with EEXIST when the name is taken.
     virtual int createExclusive(const std::string &path, mode_t mode) = 0;
+    // Creates a file without a name in folder (O_TMPFILE); it vanishes when closed unless
+    // linkUnnamed gives it one. EOPNOTSUPP (or EISDIR, EINVAL) where the file system cannot.
+    virtual int createUnnamed(const std::string &folder, mode_t mode) = 0;
+    // Gives the unnamed file of fd the name path; EEXIST when the name is taken.
+    virtual int linkUnnamed(int fd, const std::string &path) = 0;
     virtual ssize_t read(int fd, void *buffer, size_t size) = 0;
     virtual ssize_t write(int fd, const void *buffer, size_t size) = 0;
     // The kernel's fast paths: in-kernel copy, sendfile and a reflink clone.
@@ -61,6 +66,8 @@ public:
     int fstat(int fd, struct stat &st) override;
     int openRead(const std::string &path) override;
     int createExclusive(const std::string &path, mode_t mode) override;
+    int createUnnamed(const std::string &folder, mode_t mode) override;
+    int linkUnnamed(int fd, const std::string &path) override;
     ssize_t read(int fd, void *buffer, size_t size) override;
     ssize_t write(int fd, const void *buffer, size_t size) override;
     ssize_t copyFileRange(int in, int out, size_t size) override;

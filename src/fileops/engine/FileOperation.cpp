@@ -169,7 +169,7 @@ FileOperation::Step FileOperation::transferItem(const std::string &source, const
 }
 
 FileOperation::Step FileOperation::copyEntry(const std::string &source, const struct stat &st,
-                                             const std::string &target, bool moving)
+                                             const std::string &target, bool moving, bool freshFolder)
 {
     if (S_ISDIR(st.st_mode))
         return copyFolder(source, st, target, moving);
@@ -180,7 +180,8 @@ FileOperation::Step FileOperation::copyEntry(const std::string &source, const st
         return fail(source, ENOTSUP, kSpecialFile);
     struct stat existing;
     bool replace = false;
-    if (m_io.lstat(target, existing) == 0) {
+    // Nothing can be in the way in a folder this run has just made.
+    if (!freshFolder && m_io.lstat(target, existing) == 0) {
         if (sameFile(existing, st))
             return fail(source, EEXIST, kSameFile);
         if (S_ISDIR(existing.st_mode))
@@ -209,17 +210,16 @@ FileOperation::Step FileOperation::copyFolder(const std::string &source, const s
     startItem(source);
     if (m_cancelled)
         return Step::Stop;
-    struct stat existing;
-    bool created = false;
-    if (m_io.lstat(target, existing) == 0) {
+    // Owner-writable while it fills; an existing folder is merged into.
+    const bool created = m_io.mkdir(target, 0700) == 0;
+    if (!created) {
+        struct stat existing;
+        if (errno != EEXIST)
+            return fail(target, errno);
+        if (m_io.lstat(target, existing) != 0)
+            return fail(target, errno);
         if (!S_ISDIR(existing.st_mode))
             return fail(target, ENOTDIR, kFileInTheWay);
-    } else if (errno != ENOENT) {
-        return fail(target, errno);
-    } else if (m_io.mkdir(target, 0700) != 0) { // owner-writable while it fills
-        return fail(target, errno);
-    } else {
-        created = true;
     }
     std::vector<std::string> names;
     if (m_io.listDirectory(source, names) != 0)
@@ -232,7 +232,7 @@ FileOperation::Step FileOperation::copyFolder(const std::string &source, const s
         struct stat childSt;
         const Step step = m_io.lstat(child, childSt) != 0
             ? fail(child, errno)
-            : copyEntry(child, childSt, MainB::AddPathSeparator(target) + name, moving);
+            : copyEntry(child, childSt, MainB::AddPathSeparator(target) + name, moving, created);
         if (step != Step::Done)
             result = step;
         if (step == Step::Stop)

@@ -34,7 +34,8 @@ private:
 
     // One listed source into the destination folder.
     Step transferItem(const std::string &source, const Totals &totals, bool moving);
-    Step copyEntry(const std::string &source, const struct stat &st, const std::string &target, bool moving);
+    Step copyEntry(const std::string &source, const struct stat &st, const std::string &target, bool moving,
+                   bool freshFolder = false);
     Step copyFolder(const std::string &source, const struct stat &st, const std::string &target, bool moving);
     Step moveEntry(const std::string &source, const struct stat &st, const std::string &target,
                    const Totals &totals);

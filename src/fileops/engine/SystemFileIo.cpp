@@ -46,6 +46,22 @@ int SystemFileIo::createExclusive(const std::string &path, mode_t mode)
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
 }
 
+int SystemFileIo::createUnnamed(const std::string &folder, mode_t mode)
+{
+    return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+}
+
+int SystemFileIo::linkUnnamed(int fd, const std::string &path)
+{
+    // AT_EMPTY_PATH needs a privilege; the /proc link works for everyone.
+    if (::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0)
+        return 0;
+    if (errno != ENOENT && errno != EPERM)
+        return -1;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+}
+
 ssize_t SystemFileIo::read(int fd, void *buffer, size_t size) { return ::read(fd, buffer, size); }
 ssize_t SystemFileIo::write(int fd, const void *buffer, size_t size) { return ::write(fd, buffer, size); }
 
