@@ -1,0 +1,86 @@
+#pragma once
+// The model of the shown folder: its entries, the cursor, the marks and the totals.
+// One instance is shared by the whole program (MainB::Files()).
+#include "FileEntry.h"
+
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+class FileList
+{
+public:
+    FileList();
+
+    // The folder shown (bytes, no trailing "/" except for the root).
+    std::string currentFolder;
+    // Pattern applied when reading; "*.*" at start, stored upper-cased when changed.
+    QString displayFilter = QStringLiteral("*.*");
+
+    int count() const { return int(m_entries.size()); }
+    // Highest row index the table holds: 1000 at start, raised by 100 at a time when a
+    // read needs more rows, never lowered during a run.
+    int capacity() const { return m_capacity; }
+    int folderCount() const { return m_folderCount; }
+    uint64_t totalSize() const { return m_totalSize; }
+
+    const FileEntry &entry(int index) const { return m_entries[size_t(index)]; }
+    const std::vector<FileEntry> &entries() const { return m_entries; }
+
+    int cursor = 0;
+    int previousCursor = -1;
+
+    // Marks; the counters follow every change.
+    int markCount() const { return m_markCount; }
+    uint64_t markedSize() const { return m_markedSize; }
+    void setMark(int index, bool marked);
+    void toggleMark(int index) { setMark(index, !entry(index).marked()); }
+    void clearMarks();
+
+    // Called at most every 50 ms while a folder is read, so the window keeps painting.
+    using EventPump = std::function<void()>;
+
+    // Fills the table from disk in the directory stream's order, "." and ".." first;
+    // clears every mark. A folder that cannot be read gives an empty list.
+    void ReadFolder(const std::string &folder, const EventPump &pump = {});
+
+    // The model side of a refresh: re-reads the current folder, clears the marks,
+    // places the cursor (the top of a new folder: ".." when the folder lists ".") and
+    // records the folder in the folder history.
+    void Refresh(bool newFolder, const EventPump &pump = {});
+
+private:
+    std::vector<FileEntry> m_entries;
+    int m_capacity = 1000;
+    int m_folderCount = 0;
+    uint64_t m_totalSize = 0;
+    int m_markCount = 0;
+    uint64_t m_markedSize = 0;
+};
+
+namespace MainB {
+
+FileList &Files();
+
+// What a row is: 9 volume label, 1 ".", 2 "..", 3 another folder, 0 a file.
+int EntryKind(int index);
+// The full path of the cursor row.
+std::string CursorPath();
+// First index >= start whose name matches text, else -1. Flags: 1 the whole name
+// must match (else only its first characters), 2 case matters.
+int FindEntry(const QString &text, int start, int flags);
+// The process's current folder, without a trailing "/" (except the root).
+std::string CurrentFolder();
+// Makes path the current folder; force makes a bare drive ("D:") its root.
+void ChangeFolder(const std::string &path, bool force = false);
+// False for an empty path; else the path must exist, and be a folder when attr is 16.
+bool PathExists(const std::string &path, int attr);
+std::string ParentFolderOf(const std::string &path);
+std::string FileNameOf(const std::string &path);
+// " Total: ...  Used: ...  Free: ..." of the drive that holds path, with its label.
+QString DriveInfoText(const std::string &path);
+// 1024 and less in bytes ("1024B"), then whole KB up to 1024KB, then whole MB.
+QString SizeText(uint64_t bytes);
+
+} // namespace MainB

@@ -1,0 +1,52 @@
+#pragma once
+// The settings store on disk: values addressed by (sub-key, value name), each a
+// string, a 32-bit number or a byte blob, kept in one text file in the layout of a
+// registry export:
+//   [TAVS\NX7]
+//   "CurDir"="/home/user"
+//   "OPoint"=dword:0000000a
+//   "Color"=hex:c0,c0,c0,00,...
+// Strings are bytes: anything that is not printable UTF-8 is written as \xHH, so a
+// folder name that is not valid UTF-8 survives a save and a load unchanged.
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+class KeyValueStore
+{
+public:
+    using Blob = std::vector<uint8_t>;
+    using Value = std::variant<std::string, int32_t, Blob>;
+
+    enum class LoadResult { Loaded, Missing, Damaged, Unreadable };
+
+    LoadResult load(const std::string &path);
+    // Writes the whole store under a temporary name beside path, flushes it and
+    // renames it over path, so a crash leaves either the old or the new file whole.
+    bool save(const std::string &path) const;
+
+    bool getString(const std::string &subKey, const std::string &name, std::string &out) const;
+    bool getNumber(const std::string &subKey, const std::string &name, int32_t &out) const;
+    bool getBlob(const std::string &subKey, const std::string &name, Blob &out) const;
+    void setString(const std::string &subKey, const std::string &name, const std::string &value);
+    void setNumber(const std::string &subKey, const std::string &name, int32_t value);
+    void setBlob(const std::string &subKey, const std::string &name, const Blob &value);
+
+    bool empty() const { return m_groups.empty(); }
+    void clear() { m_groups.clear(); }
+
+    // The text form of the whole store, and its parser (false on any damaged line).
+    std::string serialize() const;
+    bool parse(const std::string &text);
+
+private:
+    struct Group {
+        std::string subKey;
+        std::vector<std::pair<std::string, Value>> values;
+    };
+    const Value *find(const std::string &subKey, const std::string &name) const;
+    void set(const std::string &subKey, const std::string &name, Value value);
+
+    std::vector<Group> m_groups;
+};

@@ -1,0 +1,142 @@
+#include "Startup.h"
+
+#include "Components.h"
+#include "KeyValueStore.h"
+#include "MessageTable.h"
+#include "NameCodec.h"
+#include "Nx7DF.h"
+#include "Nx7F.h"
+#include "Path.h"
+#include "SettingsStore.h"
+#include "Shutdown.h"
+#include "WidgetInteraction.h"
+#include "helperlib/HelperLib.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTimer>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace MainB {
+namespace {
+
+std::string g_helpFile;
+
+// True when another NX7 of this user is running: it holds the lock.
+bool anotherInstanceRunning(QLockFile &lock)
+{
+    lock.setStaleLockTime(0);
+    return !lock.tryLock(0);
+}
+
+bool startupSoundOff()
+{
+    KeyValueStore store;
+    int32_t value = 0;
+    return store.load(RegB::StoreFilePath()) == KeyValueStore::LoadResult::Loaded
+        && store.getNumber(RegB::kMainKey, "OWave", value) && value != 0;
+}
+
+} // namespace
+
+std::string StartFolderOf(const std::string &commandLine)
+{
+    if (commandLine.size() >= 2 && commandLine.front() == '"' && commandLine.back() == '"')
+        return commandLine.substr(1, commandLine.size() - 2);
+    return commandLine;
+}
+
+bool InitEnvironment(const std::string &commandLine)
+{
+    if (!LoadDll("Kel32.DLL")) {
+        ShowMessage(-98);
+        return false;
+    }
+    for (const char *name : {"UnLha32.DLL", "Ish32.DLL", "UnZip32.DLL", "CAB32.DLL", "Pim.DLL"})
+        LoadDll(name);
+    g_helpFile = AddPathSeparator(RegB::ProgramFolder()) + "NX7.hlp";
+    QCoreApplication::setApplicationName(QStringLiteral("NX7"));
+
+    const RegB::LoadReport report = RegB::LoadSettings(RegB::Settings());
+    if (report.damaged) {
+        const QString where = report.keptAsidePath.empty()
+            ? QStringLiteral("元のファイルはそのまま残し、終了時にも上書きしません: ") + QString::fromStdString(RegB::StoreFilePath())
+            : QStringLiteral("元のファイルは次の名前で残してあります: ") + QString::fromStdString(report.keptAsidePath);
+        // Shown once the main window is up.
+        QTimer::singleShot(0, [where] {
+            interaction().notice(QStringLiteral("NX7"), QStringLiteral("設定ファイルを読めなかったため、既定の設定で起動しました。\n") + where);
+        });
+    }
+    const std::string folder = StartFolderOf(commandLine);
+    if (!folder.empty())
+        RegB::Settings().curDir = folder;
+    return true;
+}
+
+int Main(int argc, char **argv)
+{
+    // libarchive and iconv decode names through the C locale; Qt does not set it.
+    if (!std::setlocale(LC_CTYPE, "") || !NameCodec::isValidUtf8("\xE3\x81\x82"))
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral("1.10"));
+    // The stored font names are the Windows ones; VL Gothic keeps the same metrics
+    // idea (half-width katakana on a 1:2 grid).
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), {QStringLiteral("VL PGothic"), QStringLiteral("IPAPGothic")});
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), {QStringLiteral("VL Gothic"), QStringLiteral("IPAGothic")});
+    WidgetInteraction widgetInteraction;
+    setInteraction(&widgetInteraction);
+
+    auto *startup = new Nx7DF;
+    if (!startupSoundOff())
+        HelperLib::KelPlayWave(1);
+    startup->showAsStartupScreen();
+
+    // The command line is one folder path; a name with blanks may come split.
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i)
+        commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+    if (!InitEnvironment(commandLine)) {
+        delete startup;
+        return 1;
+    }
+
+    const QString lockPath = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
+                           + QStringLiteral("/nx7-%1.lock").arg(::getuid());
+    QLockFile instanceLock(lockPath);
+    const bool second = anotherInstanceRunning(instanceLock);
+
+    Nx7F window;
+    widgetInteraction.setParentWindow(&window);
+    widgetInteraction.setStatusSink([&window](const QString &text) { window.statusBar()->showMessage(text); });
+    ShutdownSignals shutdownSignals([&window] { window.mExit_Click(); });
+    // The desktop session ends: the same path as closing the window.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, &Nx7F::mExit_Click);
+    // For measuring and scripted checks: NX7_REPORT_SHOWN=1 prints "shown" once the
+    // first folder is on screen; NX7_REPORT_SHOWN=quit then also ends the program normally.
+    if (const char *report = std::getenv("NX7_REPORT_SHOWN")) {
+        const bool quit = std::string(report) == "quit";
+        QObject::connect(&window, &Nx7F::firstFolderShown, &window, [&window, quit] {
+            std::printf("shown\n");
+            std::fflush(stdout);
+            if (quit)
+                QTimer::singleShot(0, &window, &Nx7F::mExit_Click);
+        });
+    }
+
+    window.Form_Load(second);
+    startup->close();
+    delete startup;
+    HelperLib::KelPlayWave(2);
+    const int rc = app.exec();
+    setInteraction(nullptr);
+    return rc;
+}
+
+} // namespace MainB

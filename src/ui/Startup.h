@@ -1,0 +1,16 @@
+#pragma once
+#include <QStringList>
+#include <string>
+
+namespace MainB {
+
+// Component check, help file, title, settings and the start folder from the
+// command line. False when the helper component is absent (message -98 shown).
+bool InitEnvironment(const std::string &commandLine);
+// The start procedure: start-up screen, tables, environment, then the main window.
+// Returns the program's exit code.
+int Main(int argc, char **argv);
+// The command line as one folder path: outer double quotes dropped.
+std::string StartFolderOf(const std::string &commandLine);
+
+} // namespace MainB

@@ -1,0 +1,206 @@
+// Path joining, wildcards, name display and the message texts.
+#include "MessageTable.h"
+#include "NameCodec.h"
+#include "Path.h"
+#include "RunError.h"
+#include "ScriptedInteraction.h"
+#include "Wildcard.h"
+#include "helperlib/HelperLib.h"
+
+#include <QTest>
+#include <cerrno>
+
+class TestCore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void addPathSeparator_data();
+    void addPathSeparator();
+    void isDriveOnly_data();
+    void isDriveOnly();
+    void extract_data();
+    void extract();
+    void wildcard_data();
+    void wildcard();
+    void displayName_data();
+    void displayName();
+    void messageText_data();
+    void messageText();
+    void showMessageRestoresPointerBeepsAndTitles();
+    void errnoNumbers_data();
+    void errnoNumbers();
+};
+
+void TestCore::addPathSeparator_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("empty stays empty") << QByteArray("") << QByteArray("");
+    QTest::newRow("root stays") << QByteArray("/") << QByteArray("/");
+    QTest::newRow("folder gains slash") << QByteArray("/home/a") << QByteArray("/home/a/");
+    QTest::newRow("slash kept once") << QByteArray("/home/a/") << QByteArray("/home/a/");
+    QTest::newRow("one character is a name here") << QByteArray("C") << QByteArray("C/");
+    QTest::newRow("non-UTF-8 bytes kept") << QByteArray("/t/\x83\x65\x83\x58\x83\x67") << QByteArray("/t/\x83\x65\x83\x58\x83\x67/");
+}
+
+void TestCore::addPathSeparator()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(QByteArray::fromStdString(MainB::AddPathSeparator(path.toStdString())), expected);
+}
+
+void TestCore::isDriveOnly_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("D:") << "D:" << true;
+    QTest::newRow("D:/") << "D:/" << true;
+    QTest::newRow("D:\\") << "D:\\" << true;
+    QTest::newRow("D") << "D" << false;
+    QTest::newRow("D:/x") << "D:/x" << false;
+    QTest::newRow("/") << "/" << false;
+    QTest::newRow("/ab") << "/ab" << false;
+}
+
+void TestCore::isDriveOnly()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, expected);
+    QCOMPARE(MainB::IsDriveOnly(path.toStdString()), expected);
+}
+
+void TestCore::extract_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("dir");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("file in folder") << "/a/b.txt" << "/a" << "b.txt";
+    QTest::newRow("top level") << "/a" << "/" << "a";
+    QTest::newRow("trailing slash") << "/a/b/" << "/a" << "b";
+    QTest::newRow("root") << "/" << "" << "";
+}
+
+void TestCore::extract()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, dir);
+    QFETCH(QString, file);
+    QCOMPARE(QString::fromStdString(HelperLib::TavExtractDir(path.toStdString())), dir);
+    QCOMPARE(QString::fromStdString(HelperLib::TavExtractFile(path.toStdString())), file);
+}
+
+void TestCore::wildcard_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("*.* no dot") << "*.*" << "README" << true;
+    QTest::newRow("*.* dot file") << "*.*" << ".bashrc" << true;
+    QTest::newRow("*.* dot dot") << "*.*" << ".." << true;
+    QTest::newRow("ext ignores case") << "*.TXT" << "memo.txt" << true;
+    QTest::newRow("ext other") << "*.TXT" << "memo.text" << false;
+    QTest::newRow("ext no dot") << "*.TXT" << "txt" << false;
+    QTest::newRow("ext dot entries") << "*.TXT" << "." << false;
+    QTest::newRow("*. no extension") << "*." << "Makefile" << true;
+    QTest::newRow("*. with extension") << "*." << "a.c" << false;
+    QTest::newRow("? one character") << "A?C" << "abc" << true;
+    QTest::newRow("? not empty") << "A?C" << "ac" << false;
+    QTest::newRow("? one Japanese character") << "?.LZH" << "表.lzh" << true;
+    QTest::newRow("star in middle") << "A*Z.*" << "a-long-z" << true;
+    QTest::newRow("backtracking") << "*AB*AB" << "xabyyab" << true;
+    QTest::newRow("prefix .*") << "DATA*.*" << "data2024" << true;
+    QTest::newRow("exact") << "NX7.LST" << "nx7.lst" << true;
+    QTest::newRow("exact other") << "NX7.LST" << "nx7.ls" << false;
+}
+
+void TestCore::wildcard()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, name);
+    QFETCH(bool, matches);
+    QCOMPARE(Wildcard(pattern).matches(name), matches);
+    const QByteArray bytes = name.toUtf8();
+    QCOMPARE(Wildcard(pattern).matches(std::string_view(bytes.constData(), size_t(bytes.size()))), matches);
+}
+
+void TestCore::displayName_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("ascii") << QByteArray("memo.txt") << "memo.txt";
+    QTest::newRow("utf-8") << QByteArray("\xe8\xa1\xa8.txt") << QString::fromUtf8("表.txt");
+    QTest::newRow("shift-jis") << QByteArray("\x95\x5c.txt") << QString::fromUtf8("表.txt");
+    QTest::newRow("half-width katakana sjis") << QByteArray("\xcc\xa7\xb2\xd9") << QString::fromUtf8("ﾌｧｲﾙ");
+    QTest::newRow("neither: bytes shown") << QByteArray("a\xff\xfe" "b") << QString("a\\xFF\\xFEb");
+}
+
+void TestCore::displayName()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    QCOMPARE(NameCodec::display(std::string_view(bytes.constData(), size_t(bytes.size()))), shown);
+}
+
+void TestCore::messageText_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("withDetail");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("-2") << -2 << false << QString::fromUtf8("ﾌｧｲﾙ･ｵﾍﾟﾚｰｼｮﾝに失敗しました。");
+    QTest::newRow("-98") << -98 << false << QString::fromUtf8("Kel32.DLL が見つかりません。");
+    QTest::newRow("-99 full-width space") << -99 << false << QString::fromUtf8("工事中☆　しばらくお待ちください(__;)");
+    QTest::newRow("-1003 count") << -1003 << false << QString::fromUtf8("3 個失敗しました。  Last Error = 17");
+    QTest::newRow("-1000 unknown") << -1000 << false << QString("Unknown Error!!  No.1000");
+    QTest::newRow("-3 unknown") << -3 << false << QString("Unknown Error!!  No.3");
+    QTest::newRow("0 unknown") << 0 << false << QString("Unknown Error!!  No.0");
+    QTest::newRow("-999 last error") << -999 << false << QString("  Last Error = 17");
+    QTest::newRow("detail form") << -2 << true << QString("Unknown Error!!  No.2");
+    QTest::newRow("58 runtime") << 58 << false << QString::fromUtf8("既に同名のファイルが存在しています。");
+    QTest::newRow("61 runtime") << 61 << false << QString::fromUtf8("ディスクの空き容量が不足しています。");
+}
+
+void TestCore::messageText()
+{
+    QFETCH(int, code);
+    QFETCH(bool, withDetail);
+    QFETCH(QString, text);
+    HelperLib::KelSetLastErr(17);
+    QCOMPARE(MainB::MessageText(code, withDetail ? std::optional<QString>(QString()) : std::nullopt), text);
+}
+
+void TestCore::showMessageRestoresPointerBeepsAndTitles()
+{
+    ScriptedInteraction ui;
+    ui.setBusy(true);
+    MainB::ShowMessage(-21);
+    QVERIFY(!ui.busy());
+    QCOMPARE(ui.beeps(), 1);
+    QCOMPARE(ui.asked().size(), size_t(1));
+    QCOMPARE(ui.asked()[0].kind, QString("critical"));
+    QCOMPARE(ui.asked()[0].title, QString("NX7"));
+    QCOMPARE(ui.asked()[0].text, QString::fromUtf8("ﾌｧｲﾙは見つかりませんでした。"));
+}
+
+void TestCore::errnoNumbers_data()
+{
+    QTest::addColumn<int>("err");
+    QTest::addColumn<int>("number");
+    QTest::newRow("ENOENT") << ENOENT << 53;
+    QTest::newRow("EEXIST") << EEXIST << 58;
+    QTest::newRow("ENOSPC") << ENOSPC << 61;
+    QTest::newRow("EACCES") << EACCES << 70;
+    QTest::newRow("EROFS") << EROFS << 70;
+    QTest::newRow("ENOTDIR") << ENOTDIR << 76;
+    QTest::newRow("EIO") << EIO << 57;
+}
+
+void TestCore::errnoNumbers()
+{
+    QFETCH(int, err);
+    QFETCH(int, number);
+    QCOMPARE(RunError::fromErrno(err), number);
+}
+
+QTEST_GUILESS_MAIN(TestCore)
+#include "tst_core.moc"

@@ -1,0 +1,55 @@
+#pragma once
+// The interaction seam for tests: answers come from a script queued beforehand, and
+// every question, message, beep and status text is recorded in order.
+#include "Interaction.h"
+
+#include <QStringList>
+#include <deque>
+
+class ScriptedInteraction final : public Interaction
+{
+public:
+    struct Asked {
+        QString kind;  // "critical", "notice", "question", "text", "folder", "drive"
+        QString title;
+        QString text;  // the message or prompt
+        QString initial;
+    };
+
+    ScriptedInteraction() { setInteraction(this); }
+    ~ScriptedInteraction() override { setInteraction(nullptr); }
+
+    // Queues the answer of the next question or input (nullopt-like: empty + cancel).
+    void answer(Answer a) { m_answers.push_back(a); }
+    void typeText(const QString &text) { m_texts.push_back({text, true}); }
+    void cancelInput() { m_texts.push_back({QString(), false}); }
+
+    const std::vector<Asked> &asked() const { return m_asked; }
+    QStringList criticalTexts() const;
+    const QStringList &statusTexts() const { return m_status; }
+    int beeps() const { return m_beeps; }
+    bool busy() const { return m_busy; }
+    // True when every queued answer was used.
+    bool scriptUsedUp() const { return m_answers.empty() && m_texts.empty(); }
+
+    void critical(const QString &title, const QString &text) override;
+    void notice(const QString &title, const QString &text) override;
+    Answer question(const QString &title, const QString &text, Buttons buttons) override;
+    bool getText(const QString &prompt, const QString &title, const QString &initial, QString &answer,
+                 bool caseButtons) override;
+    bool getFolder(const QString &prompt, const QString &title, const QString &initial, QString &answer) override;
+    QString getDrive() override;
+    void beep() override { ++m_beeps; }
+    void setBusy(bool busy) override { m_busy = busy; }
+    void statusText(const QString &text) override { m_status << text; }
+
+private:
+    bool nextText(QString &answer);
+
+    std::deque<Answer> m_answers;
+    std::deque<std::pair<QString, bool>> m_texts;
+    std::vector<Asked> m_asked;
+    QStringList m_status;
+    int m_beeps = 0;
+    bool m_busy = false;
+};

@@ -1,0 +1,125 @@
+// The program as a process: it starts on the folder given, and every normal end
+// (closing, SIGTERM, SIGINT, SIGHUP) saves the store, while a killed program leaves
+// the store exactly as it was.
+#include "KeyValueStore.h"
+#include "SettingsStore.h"
+#include "TestEnvironment.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <sys/stat.h>
+
+namespace {
+
+// Starts nx7 on folder with the test's own store; waits until the first folder shows.
+bool startProgram(QProcess &p, const TestEnvironment &env, const QString &folder, const QByteArray &report = "1")
+{
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("QT_QPA_PLATFORM", "offscreen");
+    e.insert("HOME", QString::fromStdString(env.root() + "/home"));
+    e.insert("XDG_CONFIG_HOME", QString::fromStdString(env.configHome()));
+    e.insert("XDG_RUNTIME_DIR", QString::fromStdString(env.root() + "/run"));
+    e.insert("NX7_REPORT_SHOWN", QString::fromLatin1(report));
+    p.setProcessEnvironment(e);
+    p.start(QStringLiteral(NX7_PROGRAM), {folder});
+    if (!p.waitForStarted(10000))
+        return false;
+    while (!p.canReadLine())
+        if (!p.waitForReadyRead(15000))
+            return false;
+    return p.readLine().trimmed() == "shown";
+}
+
+std::string storedCurDir(const TestEnvironment &env)
+{
+    KeyValueStore store;
+    std::string value;
+    if (store.load(env.storeFile()) == KeyValueStore::LoadResult::Loaded)
+        store.getString(RegB::kMainKey, "CurDir", value);
+    return value;
+}
+
+} // namespace
+
+class TestLifecycle : public QObject
+{
+    Q_OBJECT
+private slots:
+    void normalEndSavesTheFolderShown();
+    void signalsTakeTheNormalPath_data();
+    void signalsTakeTheNormalPath();
+    void killedProgramLeavesTheStoreAlone();
+    void damagedStoreStartsWithDefaultsAndIsKept();
+};
+
+void TestLifecycle::normalEndSavesTheFolderShown()
+{
+    TestEnvironment env;
+    QTemporaryDir folder;
+    QProcess p;
+    QVERIFY(startProgram(p, env, folder.path(), "quit"));
+    QVERIFY(p.waitForFinished(15000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(QString::fromStdString(storedCurDir(env)), folder.path());
+}
+
+void TestLifecycle::signalsTakeTheNormalPath_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void TestLifecycle::signalsTakeTheNormalPath()
+{
+    QFETCH(int, signal);
+    TestEnvironment env;
+    QTemporaryDir folder;
+    QProcess p;
+    QVERIFY(startProgram(p, env, folder.path()));
+    ::kill(pid_t(p.processId()), signal);
+    QVERIFY(p.waitForFinished(15000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(QString::fromStdString(storedCurDir(env)), folder.path());
+}
+
+void TestLifecycle::killedProgramLeavesTheStoreAlone()
+{
+    TestEnvironment env;
+    SettingsStore before;
+    before.curDir = "/before";
+    QVERIFY(RegB::SaveSettings(before));
+    const std::string original = readFile(env.storeFile());
+    QTemporaryDir folder;
+    QProcess p;
+    QVERIFY(startProgram(p, env, folder.path()));
+    p.kill();
+    QVERIFY(p.waitForFinished(15000));
+    QCOMPARE(readFile(env.storeFile()), original);
+}
+
+void TestLifecycle::damagedStoreStartsWithDefaultsAndIsKept()
+{
+    TestEnvironment env;
+    ::mkdir((env.configHome() + "/TAVS").c_str(), 0700);
+    const std::string damaged = "[TAVS\\NX7]\n\"CurDir\"=\"/cut off";
+    QVERIFY(writeFile(env.storeFile(), damaged));
+    QTemporaryDir folder;
+    QProcess p;
+    QVERIFY(startProgram(p, env, folder.path()));
+    ::kill(pid_t(p.processId()), SIGTERM);
+    QVERIFY(p.waitForFinished(15000));
+    // The damaged file is kept beside the new store, byte for byte.
+    QDir dir(QString::fromStdString(env.configHome() + "/TAVS"));
+    const QStringList aside = dir.entryList({"NX7.conf.damaged-*"});
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(readFile(dir.filePath(aside[0]).toStdString()), damaged);
+    QCOMPARE(QString::fromStdString(storedCurDir(env)), folder.path());
+}
+
+QTEST_GUILESS_MAIN(TestLifecycle)
+#include "tst_lifecycle.moc"

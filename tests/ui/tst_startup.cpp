@@ -1,0 +1,151 @@
+// Start-up in the process: the command line, the components' presence and the menus
+// they switch off, the start folder, and closing the window.
+#include "Components.h"
+#include "FileList.h"
+#include "Nx7F.h"
+#include "ScriptedInteraction.h"
+#include "SettingsStore.h"
+#include "Startup.h"
+#include "TestEnvironment.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QScreen>
+#include <QTest>
+#include <sys/stat.h>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startFolderOf_data();
+    void startFolderOf();
+    void helperAbsentEndsAtOnce();
+    void commandLineReplacesRememberedFolder();
+    void absentComponentsDisableTheirMenus_data();
+    void absentComponentsDisableTheirMenus();
+    void missingStartFolderOpensProgramFolder();
+    void placementRestoredOrCentred_data();
+    void placementRestoredOrCentred();
+};
+
+void TestStartup::startFolderOf_data()
+{
+    QTest::addColumn<QString>("commandLine");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("plain") << "/tmp/a b" << "/tmp/a b";
+    QTest::newRow("quoted") << "\"/tmp/a b\"" << "/tmp/a b";
+    QTest::newRow("opening quote only") << "\"/tmp/a b" << "\"/tmp/a b";
+    QTest::newRow("lone quote") << "\"" << "\"";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestStartup::startFolderOf()
+{
+    QFETCH(QString, commandLine);
+    QFETCH(QString, folder);
+    QCOMPARE(QString::fromStdString(MainB::StartFolderOf(commandLine.toStdString())), folder);
+}
+
+void TestStartup::helperAbsentEndsAtOnce()
+{
+    TestEnvironment env;
+    ScriptedInteraction ui;
+    qputenv("NX7_ABSENT", "Kel32.DLL");
+    QVERIFY(!MainB::InitEnvironment("/tmp"));
+    qunsetenv("NX7_ABSENT");
+    QCOMPARE(ui.criticalTexts(), QStringList{QString::fromUtf8("Kel32.DLL が見つかりません。")});
+    struct stat st {};
+    QVERIFY(::stat(env.storeFile().c_str(), &st) != 0);
+}
+
+void TestStartup::commandLineReplacesRememberedFolder()
+{
+    TestEnvironment env;
+    ScriptedInteraction ui;
+    SettingsStore remembered;
+    remembered.curDir = "/remembered";
+    QVERIFY(RegB::SaveSettings(remembered));
+    QVERIFY(MainB::InitEnvironment(""));
+    QCOMPARE(RegB::Settings().curDir, std::string("/remembered"));
+    QVERIFY(MainB::InitEnvironment("\"/from command line\""));
+    QCOMPARE(RegB::Settings().curDir, std::string("/from command line"));
+    QVERIFY(ui.asked().empty());
+}
+
+void TestStartup::absentComponentsDisableTheirMenus_data()
+{
+    QTest::addColumn<QString>("absent");
+    QTest::addColumn<QStringList>("disabled");
+    const QStringList all{"mA", "mPack0", "mPack1", "mPack2", "mReg", "mEdit2"};
+    QTest::newRow("none") << "" << QStringList{};
+    QTest::newRow("lzh") << "UnLha32.DLL" << QStringList{"mPack0"};
+    QTest::newRow("zip") << "unzip" << QStringList{"mPack2"};
+    QTest::newRow("ish") << "Ish32.DLL" << QStringList{"mPack1", "mEdit2"};
+    QTest::newRow("associations") << "Pim.DLL" << QStringList{"mReg"};
+    QTest::newRow("cab alone changes no menu") << "CAB32.DLL" << QStringList{};
+    QTest::newRow("all three archivers") << "unlha,ish,unzip" << QStringList{"mA", "mPack0", "mPack1", "mPack2", "mEdit2"};
+}
+
+void TestStartup::absentComponentsDisableTheirMenus()
+{
+    QFETCH(QString, absent);
+    QFETCH(QStringList, disabled);
+    TestEnvironment env;
+    ScriptedInteraction ui;
+    qputenv("NX7_ABSENT", absent.toUtf8());
+    QVERIFY(MainB::InitEnvironment(""));
+    qunsetenv("NX7_ABSENT");
+    Nx7F window;
+    window.Form_Load(false);
+    for (const char *name : {"mA", "mPack0", "mPack1", "mPack2", "mReg", "mEdit2"}) {
+        bool enabled;
+        if (auto *menu = window.findChild<QMenu *>(name))
+            enabled = menu->menuAction()->isEnabled();
+        else
+            enabled = window.findChild<QAction *>(name)->isEnabled();
+        QVERIFY2(enabled == !disabled.contains(name), name);
+    }
+}
+
+void TestStartup::missingStartFolderOpensProgramFolder()
+{
+    TestEnvironment env;
+    ScriptedInteraction ui;
+    QVERIFY(MainB::InitEnvironment("/no/such/folder"));
+    Nx7F window;
+    window.Form_Load(false);
+    std::string programFolder = RegB::ProgramFolder();
+    programFolder.pop_back();
+    QCOMPARE(MainB::Files().currentFolder, programFolder);
+    QCOMPARE(RegB::Settings().curDir, programFolder);
+    QVERIFY(MainB::Files().count() > 0);
+}
+
+void TestStartup::placementRestoredOrCentred_data()
+{
+    QTest::addColumn<bool>("secondInstance");
+    QTest::newRow("first instance restores") << false;
+    QTest::newRow("second instance centres") << true;
+}
+
+void TestStartup::placementRestoredOrCentred()
+{
+    QFETCH(bool, secondInstance);
+    TestEnvironment env;
+    ScriptedInteraction ui;
+    QVERIFY(MainB::InitEnvironment(""));
+    RegB::Settings().placements[PosMain] = {10 * 15, 20 * 15, 300 * 15, 200 * 15};
+    Nx7F window;
+    window.Form_Load(secondInstance);
+    const QRect screen = window.screen()->availableGeometry();
+    if (secondInstance) {
+        QCOMPARE(window.x(), screen.x() + (screen.width() - window.width()) / 2);
+    } else {
+        QCOMPARE(window.pos(), screen.topLeft() + QPoint(10, 20));
+        QCOMPARE(window.size(), QSize(300, 200));
+    }
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
