@@ -4,10 +4,11 @@
 #include "FaultyFileIo.h"
 #include "OperationRunner.h"
 #include "ProgressView.h"
-#include "RecordingInteraction.h"
+#include "ScriptedInteraction.h"
 #include "TreeSnapshot.h"
 
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <set>
 #include <sys/stat.h>
@@ -54,6 +55,39 @@ private:
     bool m_cancelAtOnce;
 };
 
+// The scripted user, noting the thread and buttons of every question.
+class ThreadNotingInteraction final : public Interaction
+{
+public:
+    explicit ThreadNotingInteraction(ScriptedInteraction &script) : m_script(script) { setInteraction(this); }
+    ~ThreadNotingInteraction() override { setInteraction(nullptr); }
+
+    std::vector<std::pair<Buttons, bool>> questions; // buttons, asked on the interface thread
+
+    void critical(const QString &title, const QString &text) override { m_script.critical(title, text); }
+    void notice(const QString &title, const QString &text) override { m_script.notice(title, text); }
+    Answer question(const QString &title, const QString &text, Buttons buttons) override
+    {
+        questions.emplace_back(buttons, QThread::currentThread() == QCoreApplication::instance()->thread());
+        return m_script.question(title, text, buttons);
+    }
+    bool getText(const QString &p, const QString &t, const QString &i, QString &a, bool c) override
+    {
+        return m_script.getText(p, t, i, a, c);
+    }
+    bool getFolder(const QString &p, const QString &t, const QString &i, QString &a) override
+    {
+        return m_script.getFolder(p, t, i, a);
+    }
+    QString getDrive() override { return m_script.getDrive(); }
+    void beep() override { m_script.beep(); }
+    void setBusy(bool busy) override { m_script.setBusy(busy); }
+    void statusText(const QString &text) override { m_script.statusText(text); }
+
+private:
+    ScriptedInteraction &m_script;
+};
+
 struct Fixture
 {
     ScratchFolder scratch;
@@ -71,24 +105,29 @@ class TestOperationRunner : public QObject
 {
     Q_OBJECT
 
-    RecordingInteraction m_ui;
+    std::unique_ptr<ScriptedInteraction> m_script;
+    std::unique_ptr<ThreadNotingInteraction> m_ui;
 
 private slots:
     void init()
     {
-        m_ui = RecordingInteraction();
-        setInteraction(&m_ui);
+        m_script = std::make_unique<ScriptedInteraction>();
+        m_ui = std::make_unique<ThreadNotingInteraction>(*m_script);
         FakeView::made = FakeView::updates = 0;
         SetProgressViewFactory({});
     }
-    void cleanup() { setInteraction(nullptr); }
+    void cleanup()
+    {
+        m_ui.reset();
+        m_script.reset();
+    }
 
     void overwriteQuestionComesToTheInterfaceThread()
     {
         Fixture f;
         WriteFile(f.src + "/a.txt", std::string(123456, 'n'));
         WriteFile(f.dst + "/a.txt", std::string(7, 'o'));
-        m_ui.answers = {Answer::No};
+        m_script->answer(Answer::No);
         SlowIo io;
         Result details;
 
@@ -96,12 +135,12 @@ private slots:
 
         QVERIFY(code != 0);
         QCOMPARE(details.skipped, 1);
-        QCOMPARE(m_ui.questions.size(), size_t(1));
-        const auto &q = m_ui.questions[0];
-        QVERIFY(q.onMainThread);
-        QCOMPARE(q.buttons, Interaction::Buttons::YesAllNoCancel);
-        QVERIFY2(q.text.contains(u"'a.txt'") && q.text.contains(u"123,456 バイト") && q.text.contains(u"7 バイト"),
-                 qPrintable(q.text));
+        QCOMPARE(m_ui->questions.size(), size_t(1));
+        QCOMPARE(m_ui->questions[0].first, Interaction::Buttons::YesAllNoCancel);
+        QVERIFY(m_ui->questions[0].second);
+        const QString text = m_script->asked().at(0).text;
+        QVERIFY2(text.contains(u"'a.txt'") && text.contains(u"123,456 バイト") && text.contains(u"7 バイト"),
+                 qPrintable(text));
         QCOMPARE(ReadFile(f.dst + "/a.txt"), std::string(7, 'o'));
     }
 
@@ -125,12 +164,12 @@ private slots:
             items.push_back(f.src + "/f" + std::to_string(i));
             WriteFile(items.back(), "x");
         }
-        m_ui.answers = {Answer::No};
+        m_script->answer(Answer::No);
 
         QVERIFY(RunFileOperation({Operation::Delete, items, {}, flags}) != 0);
 
-        QCOMPARE(m_ui.questions.size(), size_t(1));
-        QCOMPARE(m_ui.questions[0].text, text);
+        QCOMPARE(m_script->asked().size(), size_t(1));
+        QCOMPARE(m_script->asked()[0].text, text);
         for (const std::string &item : items)
             QVERIFY(Exists(item));
     }
@@ -143,8 +182,9 @@ private slots:
 
         QVERIFY(RunFileOperation({Operation::Copy, {f.src + "/a"}, f.dst, 0}, io) != 0);
 
-        QCOMPARE(m_ui.criticals.size(), 1);
-        QVERIFY2(m_ui.criticals[0].contains(u"ディスクの空き容量が不足しています。"), qPrintable(m_ui.criticals[0]));
+        const QStringList criticals = m_script->criticalTexts();
+        QCOMPARE(criticals.size(), 1);
+        QVERIFY2(criticals[0].contains(u"ディスクの空き容量が不足しています。"), qPrintable(criticals[0]));
         QVERIFY(SnapshotTree(f.dst).files.empty());
         QVERIFY(SnapshotTree(f.dst).temporaries.empty());
     }
