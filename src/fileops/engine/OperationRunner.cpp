@@ -104,14 +104,6 @@ Result runOnWorker(const Request &request, FileIo &io)
 {
     QObject context;
     InteractiveCallbacks callbacks(&context);
-    Result result;
-    std::atomic<bool> finished{false};
-    std::thread worker([&] {
-        result = FileOperation(io, callbacks).run(request);
-        finished.store(true);
-        QMetaObject::invokeMethod(&context, [] {}, Qt::QueuedConnection); // wakes the loop below
-    });
-
     std::unique_ptr<ProgressView> view;
     QElapsedTimer clock;
     clock.start();
@@ -125,17 +117,36 @@ Result runOnWorker(const Request &request, FileIo &io)
             view->update(callbacks.snapshot());
     });
     tick.start();
-    while (!finished.load()) {
-        // Keys and clicks wait until the progress window (modal) is there to take them,
-        // so no second command starts while this one works.
-        const auto input = view ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
-        QCoreApplication::processEvents(input | QEventLoop::WaitForMoreEvents);
-    }
-    worker.join();
+    Result result;
+    // Keys and clicks wait until the progress window (modal) is there to take them.
+    RunBesideEventLoop([&] { result = FileOperation(io, callbacks).run(request); }, [&] { return view != nullptr; });
     return result;
 }
 
 } // namespace
+
+void RunBesideEventLoop(const std::function<void()> &work, const std::function<bool()> &inputAllowed)
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        work();
+        return;
+    }
+    QObject context;
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        work();
+        finished.store(true);
+        QMetaObject::invokeMethod(&context, [] {}, Qt::QueuedConnection); // wakes the loop below
+    });
+    while (!finished.load()) {
+        // Without user input no second command can start while this one works.
+        const bool input = inputAllowed && inputAllowed();
+        QCoreApplication::processEvents((input ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents)
+                                        | QEventLoop::WaitForMoreEvents);
+    }
+    worker.join();
+}
 
 void SetProgressViewFactory(ProgressViewFactory factory)
 {

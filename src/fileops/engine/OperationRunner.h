@@ -6,6 +6,7 @@
 // interface thread, and a progress window appears when the work lasts more than a moment.
 #include "OperationTypes.h"
 
+#include <functional>
 #include <string>
 
 class FileIo;
@@ -20,6 +21,11 @@ int RunFileOperation(const Request &request, FileIo &io, Result *details = nullp
 // The callers' form: the NUL-separated list (ended by a further NUL) of SourceList.h.
 int SHFileOperation(Operation operation, const std::string &sourceList, const std::string &destination,
                     unsigned flags);
+
+// Runs work on a worker thread while the calling interface thread goes on handling
+// events (painting, timers, questions carried over from the worker); user input waits
+// unless inputAllowed says otherwise. Elsewhere the work simply runs.
+void RunBesideEventLoop(const std::function<void()> &work, const std::function<bool()> &inputAllowed = {});
 
 // How long the work runs before the progress window appears.
 constexpr int kProgressDelayMs = 500;
