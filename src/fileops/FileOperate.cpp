@@ -25,10 +25,14 @@ CopyDestinationDialog &copyDestinationDialog()
     return dialog;
 }
 
-// Folders compared as the user reads them, ignoring case, whole string.
-bool sameFolderText(const std::string &a, const std::string &b)
+// The same folder on disk, however it is spelled: another case on a file system that
+// ignores case, a trailing "/", a link to it. (Comparing the texts ignoring case would
+// send a copy meant for "/a/Work" into "/a/work" on Linux.)
+bool sameFolder(const std::string &a, const std::string &b)
 {
-    return NameCodec::display(a).toUpper() == NameCodec::display(b).toUpper();
+    struct stat sa, sb;
+    FileIo &io = systemFileIo();
+    return io.stat(a, sa) == 0 && io.stat(b, sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 // A typed destination is relative to the shown folder.
@@ -99,7 +103,7 @@ bool FileOperate(int operation, int flags, const std::string &destination)
     const FileList &files = MainB::Files();
     const std::string dest = operation == FO_DELETE ? std::string() : absoluteFolder(destination);
     g_reRead = operation == FO_DELETE || operation == FO_MOVE;
-    const bool intoShownFolder = !dest.empty() && sameFolderText(files.currentFolder, dest);
+    const bool intoShownFolder = !dest.empty() && sameFolder(files.currentFolder, dest);
     std::string sources;
     if (files.count() > 0 && files.markCount() > 0) {
         if (intoShownFolder)
