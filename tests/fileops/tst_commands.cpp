@@ -6,6 +6,7 @@
 #include "FileOperate.h"
 #include "MessageTable.h"
 #include "ScriptedInteraction.h"
+#include "ShownFolder.h"
 #include "SettingsStore.h"
 #include "TestEnvironment.h"
 #include "TreeSnapshot.h"
@@ -18,31 +19,15 @@ using Answer = Interaction::Answer;
 
 namespace {
 
-void showFolder(const std::string &folder)
-{
-    MainB::ChangeFolder(folder, true);
-    MainB::Files().Refresh(true);
-}
-
-int indexOf(const std::string &name)
-{
-    const FileList &files = MainB::Files();
-    for (int i = 0; i < files.count(); ++i) {
-        if (files.entry(i).name == name)
-            return i;
-    }
-    return -1;
-}
-
 void cursorTo(const std::string &name)
 {
-    MainB::Files().cursor = indexOf(name);
+    MainB::Files().cursor = IndexOf(name);
 }
 
 void mark(std::initializer_list<const char *> names)
 {
     for (const char *name : names)
-        MainB::Files().setMark(indexOf(name), true);
+        MainB::Files().setMark(IndexOf(name), true);
 }
 
 // The destination dialog answered by the test: its result and folder, and what it was shown.
@@ -95,11 +80,11 @@ private slots:
             WriteFile(m_here + "/" + name, std::string("content of ") + name);
         mkdir((m_here + "/sub").c_str(), 0755);
         WriteFile(m_here + "/sub/x", "x");
-        showFolder(m_here);
+        ShowFolder(m_here);
     }
     void cleanup()
     {
-        showFolder(m_scratch->path()); // leave the folder before it goes
+        ShowFolder(m_scratch->path()); // leave the folder before it goes
         m_scratch.reset();
     }
 
@@ -237,7 +222,7 @@ private slots:
         DialogScript dialog;
         dialog.folder = m_here + "/";
         mark({"a.txt", "c.txt"});
-        const std::string first = indexOf("a.txt") < indexOf("c.txt") ? "a.txt" : "c.txt";
+        const std::string first = IndexOf("a.txt") < IndexOf("c.txt") ? "a.txt" : "c.txt";
 
         CopyCommand();
 

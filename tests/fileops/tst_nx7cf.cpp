@@ -3,6 +3,7 @@
 #include "FileList.h"
 #include "Nx7CF.h"
 #include "ScriptedInteraction.h"
+#include "ShownFolder.h"
 #include "SettingsStore.h"
 #include "TestEnvironment.h"
 #include "TreeSnapshot.h"
@@ -18,16 +19,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-int indexOf(const std::string &name)
-{
-    const FileList &files = MainB::Files();
-    for (int i = 0; i < files.count(); ++i) {
-        if (files.entry(i).name == name)
-            return i;
-    }
-    return -1;
-}
 
 template <typename T>
 T *child(QWidget *w, const char *name)
@@ -67,8 +58,7 @@ private slots:
         m_here = m_scratch->path();
         WriteFile(m_here + "/a.txt", "a");
         mkdir((m_here + "/sub").c_str(), 0755);
-        MainB::ChangeFolder(m_here, true);
-        MainB::Files().Refresh(true);
+        ShowFolder(m_here);
     }
     void cleanup()
     {
@@ -126,9 +116,9 @@ private slots:
         settings.dirHist[0] = "/h0";
         settings.dirLike[35] = "/l35";
         settings.oConf = true;
-        MainB::Files().cursor = indexOf(cursor.toStdString());
+        MainB::Files().cursor = IndexOf(cursor.toStdString());
         if (marked)
-            MainB::Files().setMark(indexOf("a.txt"), true);
+            MainB::Files().setMark(IndexOf("a.txt"), true);
 
         Nx7CF dialog;
         dialog.prepare(MainB::EntryKind(MainB::Files().cursor), move);
@@ -164,7 +154,7 @@ private slots:
         QFETCH(bool, move);
         QFETCH(bool, accepted);
         ScriptedInteraction ui;
-        MainB::Files().cursor = indexOf(cursor.toStdString());
+        MainB::Files().cursor = IndexOf(cursor.toStdString());
         Nx7CF dialog;
         dialog.prepare(MainB::EntryKind(MainB::Files().cursor), move);
         child<QComboBox>(&dialog, "cboDest")->setEditText(QStringLiteral("   "));

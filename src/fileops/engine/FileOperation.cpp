@@ -221,23 +221,10 @@ FileOperation::Step FileOperation::copyFolder(const std::string &source, const s
         if (!S_ISDIR(existing.st_mode))
             return fail(target, ENOTDIR, kFileInTheWay);
     }
-    std::vector<std::string> names;
-    if (m_io.listDirectory(source, names) != 0)
-        return fail(source, errno);
-    finishItems({1, 0});
-
-    Step result = Step::Done;
-    for (const std::string &name : names) {
-        const std::string child = MainB::AddPathSeparator(source) + name;
-        struct stat childSt;
-        const Step step = m_io.lstat(child, childSt) != 0
-            ? fail(child, errno)
-            : copyEntry(child, childSt, MainB::AddPathSeparator(target) + name, moving, created);
-        if (step != Step::Done)
-            result = step;
-        if (step == Step::Stop)
-            break;
-    }
+    Step result = forEachEntry(source, target, [&](const std::string &child, const struct stat &childSt,
+                                                   const std::string &childTarget) {
+        return copyEntry(child, childSt, childTarget, moving, created);
+    });
     if (created) {
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         if ((m_io.chmod(target, st.st_mode & 07777) != 0 || m_io.setTimes(target, times) != 0)
@@ -286,6 +273,18 @@ FileOperation::Step FileOperation::moveEntry(const std::string &source, const st
 
 FileOperation::Step FileOperation::mergeFolders(const std::string &source, const std::string &target)
 {
+    Step result = forEachEntry(source, target, [&](const std::string &child, const struct stat &childSt,
+                                                   const std::string &childTarget) {
+        return moveEntry(child, childSt, childTarget, countTree(child));
+    });
+    if (result == Step::Done && m_io.rmdir(source) != 0)
+        result = fail(source, errno);
+    return result;
+}
+
+FileOperation::Step FileOperation::forEachEntry(const std::string &source, const std::string &target,
+                                                const EntryStep &step)
+{
     std::vector<std::string> names;
     if (m_io.listDirectory(source, names) != 0)
         return fail(source, errno);
@@ -294,16 +293,14 @@ FileOperation::Step FileOperation::mergeFolders(const std::string &source, const
     for (const std::string &name : names) {
         const std::string child = MainB::AddPathSeparator(source) + name;
         struct stat childSt;
-        const Step step = m_io.lstat(child, childSt) != 0
+        const Step done = m_io.lstat(child, childSt) != 0
             ? fail(child, errno)
-            : moveEntry(child, childSt, MainB::AddPathSeparator(target) + name, countTree(child));
-        if (step != Step::Done)
-            result = step;
-        if (step == Step::Stop)
-            return step;
+            : step(child, childSt, MainB::AddPathSeparator(target) + name);
+        if (done != Step::Done)
+            result = done;
+        if (done == Step::Stop)
+            break;
     }
-    if (result == Step::Done && m_io.rmdir(source) != 0)
-        result = fail(source, errno);
     return result;
 }
 

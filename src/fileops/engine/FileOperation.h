@@ -10,6 +10,7 @@
 #include "FileCopier.h"
 #include "OperationTypes.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ private:
     Step moveEntry(const std::string &source, const struct stat &st, const std::string &target,
                    const Totals &totals);
     Step mergeFolders(const std::string &source, const std::string &target);
+    // Runs step on every entry of the folder source (with its lstat and its path below
+    // target); the first Stop ends the walk.
+    using EntryStep = std::function<Step(const std::string &, const struct stat &, const std::string &)>;
+    Step forEachEntry(const std::string &source, const std::string &target, const EntryStep &step);
     Step deleteItem(const std::string &path, const Totals &totals);
 
     Step decideOverwrite(const std::string &target, const struct stat &existing, const struct stat &incoming);
