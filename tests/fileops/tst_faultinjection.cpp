@@ -47,8 +47,9 @@ Scenario scenarioOf(int seed)
     s.operation = (seed / 4) % 2 ? Operation::Move : Operation::Copy;
     s.persistent = rng() % 2;
     s.slowPath = rng() % 2;
-    // A disk-full fault needs data to move: a move then crosses file systems.
-    s.crossDevice = s.operation == Operation::Move && (rng() % 4 != 0 || s.fault == Fault::NoSpace);
+    // Disk-full and I/O faults need data to move: such a move crosses file systems.
+    const bool dataFault = s.fault == Fault::NoSpace || s.fault == Fault::IoError;
+    s.crossDevice = s.operation == Operation::Move && (rng() % 4 != 0 || dataFault);
     s.listEntries = rng() % 2;
     s.skipOnFailure = rng() % 2;
     s.noUnnamed = rng() % 2;

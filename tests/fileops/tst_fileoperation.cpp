@@ -7,6 +7,7 @@
 #include "TreeSnapshot.h"
 
 #include <QTest>
+#include <QThread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -366,6 +367,30 @@ private slots:
         QVERIFY(after.files.empty());
         QVERIFY(after.temporaries.empty());
         QCOMPARE(ReadFile(f.src + "/big"), big);
+    }
+
+    // The progress window's totals: every entry below each source once (links not
+    // followed), and the bytes of the regular files.
+    void counterTotals()
+    {
+        Folders f;
+        std::mt19937 rng(11);
+        MakeRandomTree(f.src, rng, 5000);
+        symlink(f.root.c_str(), (f.src + "/sub/up").c_str()); // would loop if followed
+        const TreeSnapshot tree = SnapshotTree(f.src);
+        uint64_t bytes = 0;
+        for (const auto &[rel, content] : tree.files)
+            bytes += content.size();
+
+        TreeCounter counter({f.src, f.src + "/a.txt"});
+        while (!counter.totalsOf(1))
+            QThread::yieldCurrentThread();
+
+        const uint64_t entries = 1 + tree.files.size() + tree.links.size() + tree.folders.size();
+        QCOMPARE(counter.totalsOf(0)->items, entries);
+        QCOMPARE(counter.totalsOf(0)->bytes, bytes);
+        QCOMPARE(counter.totalsOf(1)->items, uint64_t(1));
+        QCOMPARE(counter.counted().items, entries + 1);
     }
 
     // Names are bytes: Shift-JIS and stray bytes survive copy, move and delete.

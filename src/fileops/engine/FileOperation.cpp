@@ -6,7 +6,9 @@
 #include "TreeRemover.h"
 #include "helperlib/HelperLib.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
 
 namespace FileOps {
 namespace {
@@ -66,21 +68,23 @@ Result FileOperation::run(const Request &request)
         items.clear();
     }
 
-    std::vector<Totals> totals;
-    if (!m_cancelled) {
-        for (const std::string &item : items) {
-            totals.push_back(countTree(item));
-            m_progress.itemsTotal += totals.back().items;
-            m_progress.bytesTotal += totals.back().bytes;
-        }
-    }
-    for (size_t i = 0; i < totals.size() && !m_cancelled; ++i) {
+    // The window's totals are counted beside the work; a silent operation has no window.
+    std::unique_ptr<TreeCounter> counter;
+    if (!m_cancelled && !(m_flags & Silent))
+        counter = std::make_unique<TreeCounter>(items);
+    m_counter = counter.get();
+    for (size_t i = 0; i < items.size() && !m_cancelled; ++i) {
+        struct stat st;
+        // Only a plain file as the last item leaves nothing to go on with after a failure.
+        m_finalLeaf = i + 1 == items.size() && m_io.lstat(items[i], st) == 0 && !S_ISDIR(st.st_mode);
+        m_itemIndex = i;
         switch (request.operation) {
-        case Operation::Delete: deleteItem(items[i], totals[i]); break;
-        case Operation::Copy: transferItem(items[i], totals[i], false); break;
-        case Operation::Move: transferItem(items[i], totals[i], true); break;
+        case Operation::Delete: deleteItem(items[i]); break;
+        case Operation::Copy: transferItem(items[i], false); break;
+        case Operation::Move: transferItem(items[i], true); break;
         }
     }
+    m_counter = nullptr;
 
     if (m_cancelled)
         m_result.outcome = Result::Outcome::Cancelled;
@@ -129,24 +133,13 @@ bool FileOperation::prepareDestination(const std::string &destination)
     return true;
 }
 
-FileOperation::Totals FileOperation::countTree(const std::string &path)
+Totals FileOperation::itemTotals(const struct stat &st) const
 {
-    Totals totals;
-    struct stat st;
-    if (m_io.lstat(path, st) != 0)
-        return {1, 0}; // the work reports it
-    totals.items = 1;
-    if (S_ISREG(st.st_mode))
-        totals.bytes = uint64_t(st.st_size);
-    std::vector<std::string> names;
-    if (S_ISDIR(st.st_mode) && m_io.listDirectory(path, names) == 0) {
-        for (const std::string &name : names) {
-            const Totals child = countTree(MainB::AddPathSeparator(path) + name);
-            totals.items += child.items;
-            totals.bytes += child.bytes;
-        }
+    if (m_counter) {
+        if (const std::optional<Totals> counted = m_counter->totalsOf(m_itemIndex))
+            return *counted;
     }
-    return totals;
+    return {1, S_ISREG(st.st_mode) ? uint64_t(st.st_size) : 0};
 }
 
 bool FileOperation::isInsideSource(const std::string &source)
@@ -157,7 +150,7 @@ bool FileOperation::isInsideSource(const std::string &source)
     return m_destinationReal == real || m_destinationReal.starts_with(MainB::AddPathSeparator(real));
 }
 
-FileOperation::Step FileOperation::transferItem(const std::string &source, const Totals &totals, bool moving)
+FileOperation::Step FileOperation::transferItem(const std::string &source, bool moving)
 {
     struct stat st;
     if (m_io.lstat(source, st) != 0)
@@ -165,7 +158,7 @@ FileOperation::Step FileOperation::transferItem(const std::string &source, const
     if (S_ISDIR(st.st_mode) && isInsideSource(source))
         return fail(source, EINVAL, kIntoItself);
     const std::string target = MainB::AddPathSeparator(m_destinationReal) + nameOf(source);
-    return moving ? moveEntry(source, st, target, totals) : copyEntry(source, st, target, false);
+    return moving ? moveEntry(source, st, target, itemTotals(st)) : copyEntry(source, st, target, false);
 }
 
 FileOperation::Step FileOperation::copyEntry(const std::string &source, const struct stat &st,
@@ -275,7 +268,7 @@ FileOperation::Step FileOperation::mergeFolders(const std::string &source, const
 {
     Step result = forEachEntry(source, target, [&](const std::string &child, const struct stat &childSt,
                                                    const std::string &childTarget) {
-        return moveEntry(child, childSt, childTarget, countTree(child));
+        return moveEntry(child, childSt, childTarget, {1, S_ISREG(childSt.st_mode) ? uint64_t(childSt.st_size) : 0});
     });
     if (result == Step::Done && m_io.rmdir(source) != 0)
         result = fail(source, errno);
@@ -304,16 +297,18 @@ FileOperation::Step FileOperation::forEachEntry(const std::string &source, const
     return result;
 }
 
-FileOperation::Step FileOperation::deleteItem(const std::string &path, const Totals &totals)
+FileOperation::Step FileOperation::deleteItem(const std::string &path)
 {
     if (m_flags & AllowUndo) {
         startItem(path);
         if (m_cancelled)
             return Step::Stop;
+        struct stat st {};
+        m_io.lstat(path, st);
         std::string message;
         if (m_io.trash(path, message) != 0)
             return fail(path, errno, message);
-        finishItems(totals);
+        finishItems(itemTotals(st));
         return Step::Done;
     }
     Step result = Step::Done;
@@ -355,8 +350,7 @@ FileOperation::Step FileOperation::decideOverwrite(const std::string &target, co
 FileOperation::Step FileOperation::fail(const std::string &path, int error, const std::string &detail)
 {
     m_result.failures.push_back({path, error, detail});
-    const bool moreToDo = m_progress.itemsDone + 1 < m_progress.itemsTotal;
-    if (m_callbacks.skipAfterFailure(m_result.failures.back(), moreToDo))
+    if (m_callbacks.skipAfterFailure(m_result.failures.back(), !m_finalLeaf))
         return Step::NotDone;
     m_cancelled = true;
     return Step::Stop;
@@ -365,7 +359,7 @@ FileOperation::Step FileOperation::fail(const std::string &path, int error, cons
 void FileOperation::startItem(const std::string &path)
 {
     m_progress.currentItem = path;
-    m_callbacks.progress(m_progress);
+    report();
     cancelPolled();
 }
 
@@ -378,8 +372,19 @@ void FileOperation::finishItems(const Totals &done)
 bool FileOperation::addBytes(uint64_t bytes)
 {
     m_progress.bytesDone += bytes;
-    m_callbacks.progress(m_progress);
+    report();
     return !cancelPolled();
+}
+
+void FileOperation::report()
+{
+    if (m_counter) {
+        // The count may still run behind the work.
+        const Totals counted = m_counter->counted();
+        m_progress.itemsTotal = std::max(counted.items, m_progress.itemsDone);
+        m_progress.bytesTotal = std::max(counted.bytes, m_progress.bytesDone);
+    }
+    m_callbacks.progress(m_progress);
 }
 
 bool FileOperation::cancelPolled()

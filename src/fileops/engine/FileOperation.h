@@ -9,6 +9,7 @@
 // is removed without following a symbolic link out of it.
 #include "FileCopier.h"
 #include "OperationTypes.h"
+#include "TreeCounter.h"
 
 #include <functional>
 #include <string>
@@ -28,13 +29,12 @@ public:
 private:
     // How one entry went: done, not done (failed or skipped; the rest goes on), or stopped.
     enum class Step { Done, NotDone, Stop };
-    struct Totals { uint64_t items = 0; uint64_t bytes = 0; };
-
     bool prepareDestination(const std::string &destination);
-    Totals countTree(const std::string &path);
+    // What finishing the current listed item at once (a rename, a trash) accomplishes.
+    Totals itemTotals(const struct stat &st) const;
 
     // One listed source into the destination folder.
-    Step transferItem(const std::string &source, const Totals &totals, bool moving);
+    Step transferItem(const std::string &source, bool moving);
     Step copyEntry(const std::string &source, const struct stat &st, const std::string &target, bool moving,
                    bool freshFolder = false);
     Step copyFolder(const std::string &source, const struct stat &st, const std::string &target, bool moving);
@@ -45,13 +45,14 @@ private:
     // target); the first Stop ends the walk.
     using EntryStep = std::function<Step(const std::string &, const struct stat &, const std::string &)>;
     Step forEachEntry(const std::string &source, const std::string &target, const EntryStep &step);
-    Step deleteItem(const std::string &path, const Totals &totals);
+    Step deleteItem(const std::string &path);
 
     Step decideOverwrite(const std::string &target, const struct stat &existing, const struct stat &incoming);
     Step fail(const std::string &path, int error, const std::string &detail = {});
     void startItem(const std::string &path);
     void finishItems(const Totals &done);
     bool addBytes(uint64_t bytes);
+    void report();
     bool cancelPolled();
     bool isInsideSource(const std::string &source);
 
@@ -62,6 +63,9 @@ private:
     bool m_overwriteAll = false;
     bool m_cancelled = false;
     std::string m_destinationReal;
+    const TreeCounter *m_counter = nullptr;
+    size_t m_itemIndex = 0;
+    bool m_finalLeaf = false;
     Progress m_progress;
     Result m_result;
 };
