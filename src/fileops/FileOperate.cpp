@@ -127,9 +127,11 @@ bool FileOperate(int operation, int flags, const std::string &destination)
     }
 
     Interaction &ui = interaction();
+    ui.setBusy(true);
     ui.statusText(QStringLiteral("File Operating..."));
     const bool done =
         FileOps::SHFileOperation(FileOps::Operation(operation), sources, dest, unsigned(flags)) == 0;
+    ui.setBusy(false);
     if (done) {
         if (operation == FO_COPY)
             RegB::AddToHistory(RegB::Settings().dirCopy, dest);
