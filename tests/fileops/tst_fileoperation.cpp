@@ -369,6 +369,42 @@ private slots:
         QCOMPARE(ReadFile(f.src + "/big"), big);
     }
 
+    // Holes stay holes: a sparse file is copied extent by extent, on every data path.
+    void sparseFileStaysSparse_data()
+    {
+        QTest::addColumn<bool>("slowPath");
+        QTest::addColumn<bool>("trailingHole");
+        QTest::newRow("kernel copy") << false << true;
+        QTest::newRow("read and write") << true << true;
+        QTest::newRow("data at the end") << false << false;
+    }
+    void sparseFileStaysSparse()
+    {
+        QFETCH(bool, slowPath);
+        QFETCH(bool, trailingHole);
+        Folders f;
+        mkdir(f.src.c_str(), 0755);
+        const std::string file = f.src + "/disk.img";
+        const off_t size = 64 << 20;
+        const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(ftruncate(fd, size), 0);
+        QCOMPARE(pwrite(fd, "first", 5, 1 << 20), ssize_t(5));
+        QCOMPARE(pwrite(fd, "second", 6, trailingHole ? 40 << 20 : size - 6), ssize_t(6));
+        close(fd);
+        if (uint64_t(statOf(file).st_blocks) * 512 >= uint64_t(size))
+            QSKIP("the file system keeps no holes");
+        FaultyFileIo io({.slowPath = slowPath});
+        ScriptedCallbacks cb;
+
+        QCOMPARE(run(Operation::Copy, {file}, f.dst, 0, cb, io).code(), 0);
+
+        const struct stat copy = statOf(f.dst + "/disk.img");
+        QCOMPARE(copy.st_size, size);
+        QVERIFY2(uint64_t(copy.st_blocks) * 512 < (4u << 20), std::to_string(copy.st_blocks).c_str());
+        QVERIFY(ReadFile(f.dst + "/disk.img") == ReadFile(file));
+    }
+
     // The progress window's totals: every entry below each source once (links not
     // followed), and the bytes of the regular files.
     void counterTotals()

@@ -2,6 +2,7 @@
 
 #include "FileIo.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <memory>
@@ -12,6 +13,8 @@ namespace {
 
 constexpr size_t kChunk = 8u << 20;        // kernel copies: progress and cancel every 8 MiB
 constexpr size_t kBufferSize = 256u << 10; // read/write fallback
+constexpr uint64_t kToEnd = UINT64_MAX;
+constexpr size_t kSparseMinimum = 64u << 10; // smaller files are copied whole
 
 const std::string kTempPrefix = ".nx7-";
 const std::string kTempSuffix = ".part";
@@ -121,7 +124,7 @@ int FileCopier::openOutput(const std::string &target, std::string &temp)
 
 int FileCopier::fill(int in, int out, const struct stat &st, bool durable, const ChunkHook &onChunk)
 {
-    if (const int err = transfer(in, out, onChunk))
+    if (const int err = transfer(in, out, st, onChunk))
         return err;
     // Keeping the owner works for root only; others keep their own, as cp -p does.
     // It comes before the permissions, which a change of owner may clear.
@@ -172,7 +175,7 @@ int FileCopier::publish(const std::string &temp, const std::string &target, bool
     return err;
 }
 
-int FileCopier::transfer(int in, int out, const ChunkHook &onChunk)
+int FileCopier::transfer(int in, int out, const struct stat &st, const ChunkHook &onChunk)
 {
     if (m_tryClone) {
         if (m_io.cloneFile(out, in) == 0)
@@ -181,24 +184,57 @@ int FileCopier::transfer(int in, int out, const ChunkHook &onChunk)
             return errno;
         m_tryClone = false;
     }
+    // Fewer blocks than bytes: the file has holes, which a plain copy would fill.
+    if (st.st_size >= off_t(kSparseMinimum) && uint64_t(st.st_blocks) * 512 < uint64_t(st.st_size))
+        return transferSparse(in, out, onChunk);
+    return transferRange(in, out, kToEnd, onChunk);
+}
+
+int FileCopier::transferSparse(int in, int out, const ChunkHook &onChunk)
+{
+    for (off_t position = 0;;) {
+        const off_t data = m_io.seek(in, position, SEEK_DATA);
+        if (data < 0 && errno == ENXIO)
+            break; // no data after position: the rest is a hole
+        if (data < 0)
+            return position == 0 && fastPathUnsupported(errno) ? transferRange(in, out, kToEnd, onChunk) : errno;
+        const off_t hole = m_io.seek(in, data, SEEK_HOLE);
+        if (hole < 0 || m_io.seek(in, data, SEEK_SET) < 0 || m_io.seek(out, data, SEEK_SET) < 0)
+            return errno;
+        if (const int err = transferRange(in, out, uint64_t(hole - data), onChunk))
+            return err;
+        position = hole;
+    }
+    // A trailing hole has no data to write: the size says it.
+    struct stat now;
+    if (m_io.fstat(in, now) != 0 || m_io.truncate(out, now.st_size) != 0)
+        return errno;
+    return 0;
+}
+
+int FileCopier::transferRange(int in, int out, uint64_t length, const ChunkHook &onChunk)
+{
     if (m_tryCopyRange) {
-        const int rc = kernelCopy(m_tryCopyRange, [&] { return m_io.copyFileRange(in, out, kChunk); }, onChunk);
+        const int rc = kernelCopy(m_tryCopyRange, [&](size_t size) { return m_io.copyFileRange(in, out, size); },
+                                  length, onChunk);
         if (rc != kNotApplicable)
             return rc;
     }
     if (m_trySendFile) {
-        const int rc = kernelCopy(m_trySendFile, [&] { return m_io.sendFile(out, in, kChunk); }, onChunk);
+        const int rc = kernelCopy(m_trySendFile, [&](size_t size) { return m_io.sendFile(out, in, size); },
+                                  length, onChunk);
         if (rc != kNotApplicable)
             return rc;
     }
-    return transferByReadWrite(in, out, onChunk);
+    return transferByReadWrite(in, out, length, onChunk);
 }
 
-int FileCopier::kernelCopy(bool &enabled, const std::function<ssize_t()> &step, const ChunkHook &onChunk)
+int FileCopier::kernelCopy(bool &enabled, const std::function<ssize_t(size_t)> &step, uint64_t length,
+                           const ChunkHook &onChunk)
 {
     bool started = false;
-    for (;;) {
-        const ssize_t n = step();
+    while (length > 0) {
+        const ssize_t n = step(size_t(std::min<uint64_t>(kChunk, length)));
         if (n == 0)
             return 0;
         if (n < 0) {
@@ -211,16 +247,18 @@ int FileCopier::kernelCopy(bool &enabled, const std::function<ssize_t()> &step, 
             return errno;
         }
         started = true;
+        length -= uint64_t(n);
         if (!onChunk(uint64_t(n)))
             return ECANCELED;
     }
+    return 0;
 }
 
-int FileCopier::transferByReadWrite(int in, int out, const ChunkHook &onChunk)
+int FileCopier::transferByReadWrite(int in, int out, uint64_t length, const ChunkHook &onChunk)
 {
     const std::unique_ptr<char[]> buffer(new char[kBufferSize]);
-    for (;;) {
-        const ssize_t n = m_io.read(in, buffer.get(), kBufferSize);
+    while (length > 0) {
+        const ssize_t n = m_io.read(in, buffer.get(), size_t(std::min<uint64_t>(kBufferSize, length)));
         if (n == 0)
             return 0;
         if (n < 0) {
@@ -237,9 +275,11 @@ int FileCopier::transferByReadWrite(int in, int out, const ChunkHook &onChunk)
             }
             written += w;
         }
+        length -= uint64_t(n);
         if (!onChunk(uint64_t(n)))
             return ECANCELED;
     }
+    return 0;
 }
 
 } // namespace FileOps

@@ -49,11 +49,16 @@ private:
     // Renames the finished temporary into place, or removes it.
     int publish(const std::string &temp, const std::string &target, bool replace);
 
-    int transfer(int in, int out, const ChunkHook &onChunk);
-    // One kernel copy path to the end of the file: 0, an errno value, or kNotApplicable
+    int transfer(int in, int out, const struct stat &st, const ChunkHook &onChunk);
+    // Copies the data extents only, so holes stay holes (as cp does).
+    int transferSparse(int in, int out, const ChunkHook &onChunk);
+    // length bytes (or to the end) from the current positions, by the fastest path.
+    int transferRange(int in, int out, uint64_t length, const ChunkHook &onChunk);
+    // One kernel copy path over length bytes: 0, an errno value, or kNotApplicable
     // (nothing copied; the path is switched off).
-    int kernelCopy(bool &enabled, const std::function<ssize_t()> &step, const ChunkHook &onChunk);
-    int transferByReadWrite(int in, int out, const ChunkHook &onChunk);
+    int kernelCopy(bool &enabled, const std::function<ssize_t(size_t)> &step, uint64_t length,
+                   const ChunkHook &onChunk);
+    int transferByReadWrite(int in, int out, uint64_t length, const ChunkHook &onChunk);
     static constexpr int kNotApplicable = -1;
 
     FileIo &m_io;

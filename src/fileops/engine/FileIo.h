@@ -32,6 +32,9 @@ public:
     virtual ssize_t copyFileRange(int in, int out, size_t size) = 0;
     virtual ssize_t sendFile(int out, int in, size_t size) = 0;
     virtual int cloneFile(int out, int in) = 0;
+    // lseek, with SEEK_DATA and SEEK_HOLE to find the holes of a sparse file.
+    virtual off_t seek(int fd, off_t offset, int whence) = 0;
+    virtual int truncate(int fd, off_t size) = 0;
     virtual int fsync(int fd) = 0;
     // Flushes a folder's entries (the names renamed into or removed from it).
     virtual int syncDirectory(const std::string &path) = 0;
@@ -73,6 +76,8 @@ public:
     ssize_t copyFileRange(int in, int out, size_t size) override;
     ssize_t sendFile(int out, int in, size_t size) override;
     int cloneFile(int out, int in) override;
+    off_t seek(int fd, off_t offset, int whence) override;
+    int truncate(int fd, off_t size) override;
     int fsync(int fd) override;
     int syncDirectory(const std::string &path) override;
     int close(int fd) override;

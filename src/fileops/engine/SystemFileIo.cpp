@@ -72,6 +72,8 @@ ssize_t SystemFileIo::copyFileRange(int in, int out, size_t size)
 
 ssize_t SystemFileIo::sendFile(int out, int in, size_t size) { return ::sendfile(out, in, nullptr, size); }
 int SystemFileIo::cloneFile(int out, int in) { return ::ioctl(out, FICLONE, in); }
+off_t SystemFileIo::seek(int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); }
+int SystemFileIo::truncate(int fd, off_t size) { return ::ftruncate(fd, size); }
 int SystemFileIo::fsync(int fd) { return ::fsync(fd); }
 
 int SystemFileIo::syncDirectory(const std::string &path)
