@@ -51,7 +51,7 @@ int copyFile(const std::string &source, const std::string &target)
         return errno;
     if (S_ISDIR(st.st_mode))
         return EISDIR;
-    return FileOps::FileCopier(io).copy(source, st, target, true, false, [](uint64_t) { return true; });
+    return FileOps::FileCopier(io).copy(source, st, target, true, [](uint64_t) { return true; });
 }
 
 // The marked entries that exist, each duplicated in the shown folder.

@@ -112,9 +112,9 @@ int FaultyFileIo::cloneFile(int out, int in)
     return SystemFileIo::cloneFile(out, in);
 }
 
-int FaultyFileIo::fsync(int fd)
+int FaultyFileIo::syncFileSystem(const std::string &path)
 {
-    return inject(Writing) ? -1 : SystemFileIo::fsync(fd);
+    return inject(Writing) ? -1 : SystemFileIo::syncFileSystem(path);
 }
 
 int FaultyFileIo::close(int fd)

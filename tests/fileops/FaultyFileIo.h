@@ -46,7 +46,7 @@ public:
     ssize_t copyFileRange(int in, int out, size_t size) override;
     ssize_t sendFile(int out, int in, size_t size) override;
     int cloneFile(int out, int in) override;
-    int fsync(int fd) override;
+    int syncFileSystem(const std::string &path) override;
     int close(int fd) override;
     int mkdir(const std::string &path, mode_t mode) override;
     int symlink(const std::string &target, const std::string &path) override;

@@ -177,6 +177,60 @@ private slots:
         QVERIFY(after.temporaries.empty());
     }
 
+    // Across file systems a source file goes only after a flush that follows its copy.
+    void movedSourcesGoAfterTheFlush()
+    {
+        Folders f;
+        std::mt19937 rng(4);
+        MakeRandomTree(f.src, rng, 10000);
+        struct RecordingIo : FaultyFileIo
+        {
+            using FaultyFileIo::FaultyFileIo;
+            std::vector<std::pair<char, std::string>> events; // 'c' copied to, 's' flush, 'u' removed
+            int linkUnnamed(int fd, const std::string &path) override
+            {
+                events.emplace_back('c', path);
+                return FaultyFileIo::linkUnnamed(fd, path);
+            }
+            int rename(const std::string &from, const std::string &to, bool replace) override
+            {
+                events.emplace_back('c', to);
+                return FaultyFileIo::rename(from, to, replace);
+            }
+            int syncFileSystem(const std::string &path) override
+            {
+                events.emplace_back('s', path);
+                return FaultyFileIo::syncFileSystem(path);
+            }
+            int unlink(const std::string &path) override
+            {
+                events.emplace_back('u', path);
+                return FaultyFileIo::unlink(path);
+            }
+        } io({.crossDevice = true, .sourceRoot = f.src});
+        ScriptedCallbacks cb;
+
+        QCOMPARE(run(Operation::Move, {f.src}, f.dst, 0, cb, io).code(), 0);
+
+        int removed = 0;
+        for (size_t u = 0; u < io.events.size(); ++u) {
+            if (io.events[u].first != 'u')
+                continue;
+            ++removed;
+            const std::string copy = f.dst + "/src" + io.events[u].second.substr(f.src.size());
+            size_t c = 0;
+            while (c < u && !(io.events[c].first == 'c' && io.events[c].second == copy))
+                ++c;
+            QVERIFY2(c < u, ("removed before it was copied: " + copy).c_str());
+            bool flushed = false;
+            for (size_t k = c + 1; k < u; ++k)
+                flushed = flushed || io.events[k].first == 's';
+            QVERIFY2(flushed, ("removed before a flush: " + copy).c_str());
+        }
+        QCOMPARE(removed, 8); // every file and link of the tree
+        QVERIFY(!Exists(f.src));
+    }
+
     // A skipped overwrite must leave the source where it is, on either path of a move.
     void moveSkippedKeepsSource_data()
     {

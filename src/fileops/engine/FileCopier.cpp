@@ -48,13 +48,10 @@ bool FileCopier::isTemporaryName(const std::string &name)
 }
 
 int FileCopier::copy(const std::string &source, const struct stat &st, const std::string &target,
-                     bool replace, bool durable, const ChunkHook &onChunk)
+                     bool replace, const ChunkHook &onChunk)
 {
-    const int err = S_ISLNK(st.st_mode) ? copyLink(source, st, target, replace)
-                                        : copyRegular(source, st, target, replace, durable, onChunk);
-    if (err == 0 && durable && m_io.syncDirectory(folderOf(target)) != 0)
-        return errno;
-    return err;
+    return S_ISLNK(st.st_mode) ? copyLink(source, st, target, replace)
+                               : copyRegular(source, st, target, replace, onChunk);
 }
 
 int FileCopier::copyLink(const std::string &source, const struct stat &st, const std::string &target, bool replace)
@@ -73,7 +70,7 @@ int FileCopier::copyLink(const std::string &source, const struct stat &st, const
 }
 
 int FileCopier::copyRegular(const std::string &source, const struct stat &st, const std::string &target,
-                            bool replace, bool durable, const ChunkHook &onChunk)
+                            bool replace, const ChunkHook &onChunk)
 {
     const int in = m_io.openRead(source);
     if (in < 0)
@@ -86,7 +83,7 @@ int FileCopier::copyRegular(const std::string &source, const struct stat &st, co
         return err;
     }
     const bool unnamed = temp.empty();
-    int err = fill(in, out, st, durable, onChunk);
+    int err = fill(in, out, st, onChunk);
     if (err == 0 && unnamed)
         err = nameUnnamed(out, target, replace, temp);
     // A network file system may report a failed write only here.
@@ -122,7 +119,7 @@ int FileCopier::openOutput(const std::string &target, std::string &temp)
     return fd;
 }
 
-int FileCopier::fill(int in, int out, const struct stat &st, bool durable, const ChunkHook &onChunk)
+int FileCopier::fill(int in, int out, const struct stat &st, const ChunkHook &onChunk)
 {
     if (const int err = transfer(in, out, st, onChunk))
         return err;
@@ -132,8 +129,6 @@ int FileCopier::fill(int in, int out, const struct stat &st, bool durable, const
         m_io.fchown(out, st.st_uid, st.st_gid);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     if (m_io.fchmod(out, st.st_mode & 07777) != 0 || m_io.futimens(out, times) != 0)
-        return errno;
-    if (durable && m_io.fsync(out) != 0)
         return errno;
     return 0;
 }

@@ -23,24 +23,24 @@ public:
     explicit FileCopier(FileIo &io);
 
     // Copies source (whose lstat is st) to target. With replace false an existing
-    // target is never overwritten (EEXIST). With durable true the data and the new
-    // name are flushed to the disk before returning (a move removes the source next).
-    // Returns 0 or an errno value; ECANCELED when the hook stopped the copy. On any
-    // failure nothing new is left behind and the target is untouched.
+    // target is never overwritten (EEXIST). Returns 0 or an errno value; ECANCELED
+    // when the hook stopped the copy. On any failure nothing new is left behind and
+    // the target is untouched. Nothing is flushed here: a move flushes its copies in
+    // batches before it removes their sources.
     int copy(const std::string &source, const struct stat &st, const std::string &target,
-             bool replace, bool durable, const ChunkHook &onChunk);
+             bool replace, const ChunkHook &onChunk);
 
     // The temporary names of the fallback: a crash may leave one behind.
     static bool isTemporaryName(const std::string &name);
 
 private:
     int copyRegular(const std::string &source, const struct stat &st, const std::string &target,
-                    bool replace, bool durable, const ChunkHook &onChunk);
+                    bool replace, const ChunkHook &onChunk);
     int copyLink(const std::string &source, const struct stat &st, const std::string &target, bool replace);
     // The new file: unnamed (temp stays empty) or under a temporary name (in temp).
     int openOutput(const std::string &target, std::string &temp);
-    // Data, owner, permissions and times, and the flush of a durable copy.
-    int fill(int in, int out, const struct stat &st, bool durable, const ChunkHook &onChunk);
+    // Data, owner, permissions and times.
+    int fill(int in, int out, const struct stat &st, const ChunkHook &onChunk);
     // Names an unnamed file: the target itself, or a temporary name when it replaces one.
     int nameUnnamed(int out, const std::string &target, bool replace, std::string &temp);
     // Makes something under a free temporary name beside target (create returns an errno).

@@ -35,9 +35,9 @@ public:
     // lseek, with SEEK_DATA and SEEK_HOLE to find the holes of a sparse file.
     virtual off_t seek(int fd, off_t offset, int whence) = 0;
     virtual int truncate(int fd, off_t size) = 0;
-    virtual int fsync(int fd) = 0;
-    // Flushes a folder's entries (the names renamed into or removed from it).
-    virtual int syncDirectory(const std::string &path) = 0;
+    // Flushes everything written to the file system that holds path, data and names
+    // (syncfs): one call makes a whole batch of copies durable.
+    virtual int syncFileSystem(const std::string &path) = 0;
     virtual int close(int fd) = 0;
     virtual int fchmod(int fd, mode_t mode) = 0;
     virtual int fchown(int fd, uid_t owner, gid_t group) = 0;
@@ -78,8 +78,7 @@ public:
     int cloneFile(int out, int in) override;
     off_t seek(int fd, off_t offset, int whence) override;
     int truncate(int fd, off_t size) override;
-    int fsync(int fd) override;
-    int syncDirectory(const std::string &path) override;
+    int syncFileSystem(const std::string &path) override;
     int close(int fd) override;
     int fchmod(int fd, mode_t mode) override;
     int fchown(int fd, uid_t owner, gid_t group) override;

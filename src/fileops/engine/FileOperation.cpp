@@ -17,6 +17,9 @@ const std::string kIntoItself = "フォルダをそれ自身の中へコピー�
 const std::string kSameFile = "コピー元とコピー先が同じファイルです。";
 const std::string kSpecialFile = "デバイスやパイプなどの特殊ファイルはコピーできません。";
 const std::string kFileInTheWay = "フォルダが必要な場所に同じ名前のファイルがあります。";
+// The copies a move flushes at once before it removes their sources.
+constexpr size_t kMovedBatch = 256;
+
 const std::string kFolderInTheWay = "ファイルの置き場所に同じ名前のフォルダがあります。";
 
 std::string nameOf(const std::string &path)
@@ -73,6 +76,7 @@ Result FileOperation::run(const Request &request)
     if (!m_cancelled && !(m_flags & Silent))
         counter = std::make_unique<TreeCounter>(items);
     m_counter = counter.get();
+    MovedFiles moved{m_destinationReal, {}};
     for (size_t i = 0; i < items.size() && !m_cancelled; ++i) {
         struct stat st;
         // Only a plain file as the last item leaves nothing to go on with after a failure.
@@ -80,10 +84,11 @@ Result FileOperation::run(const Request &request)
         m_itemIndex = i;
         switch (request.operation) {
         case Operation::Delete: deleteItem(items[i]); break;
-        case Operation::Copy: transferItem(items[i], false); break;
-        case Operation::Move: transferItem(items[i], true); break;
+        case Operation::Copy: transferItem(items[i], nullptr); break;
+        case Operation::Move: transferItem(items[i], &moved); break;
         }
     }
+    removeMovedSources(moved); // also after a cancel: what arrived whole is moved
     m_counter = nullptr;
 
     if (m_cancelled)
@@ -150,7 +155,7 @@ bool FileOperation::isInsideSource(const std::string &source)
     return m_destinationReal == real || m_destinationReal.starts_with(MainB::AddPathSeparator(real));
 }
 
-FileOperation::Step FileOperation::transferItem(const std::string &source, bool moving)
+FileOperation::Step FileOperation::transferItem(const std::string &source, MovedFiles *moved)
 {
     struct stat st;
     if (m_io.lstat(source, st) != 0)
@@ -158,14 +163,14 @@ FileOperation::Step FileOperation::transferItem(const std::string &source, bool 
     if (S_ISDIR(st.st_mode) && isInsideSource(source))
         return fail(source, EINVAL, kIntoItself);
     const std::string target = MainB::AddPathSeparator(m_destinationReal) + nameOf(source);
-    return moving ? moveEntry(source, st, target, itemTotals(st)) : copyEntry(source, st, target, false);
+    return moved ? moveEntry(source, st, target, itemTotals(st), *moved) : copyEntry(source, st, target, nullptr);
 }
 
 FileOperation::Step FileOperation::copyEntry(const std::string &source, const struct stat &st,
-                                             const std::string &target, bool moving, bool freshFolder)
+                                             const std::string &target, MovedFiles *moved, bool freshFolder)
 {
     if (S_ISDIR(st.st_mode))
-        return copyFolder(source, st, target, moving);
+        return copyFolder(source, st, target, moved != nullptr);
     startItem(source);
     if (m_cancelled)
         return Step::Stop;
@@ -184,17 +189,16 @@ FileOperation::Step FileOperation::copyEntry(const std::string &source, const st
             return decision;
         replace = true;
     }
-    const int err = m_copier.copy(source, st, target, replace, moving,
-                                  [this](uint64_t bytes) { return addBytes(bytes); });
+    const int err = m_copier.copy(source, st, target, replace, [this](uint64_t bytes) { return addBytes(bytes); });
     if (err == ECANCELED && m_cancelled)
         return Step::Stop;
     if (err != 0)
         return fail(source, err);
-    // The copy is whole (and on the disk, for a move): only now may the source go.
-    if (moving && m_io.unlink(source) != 0)
-        return fail(source, errno);
     finishItems({1, 0});
-    return Step::Done;
+    if (!moved)
+        return Step::Done;
+    moved->sources.push_back(source);
+    return moved->sources.size() < kMovedBatch ? Step::Done : removeMovedSources(*moved);
 }
 
 FileOperation::Step FileOperation::copyFolder(const std::string &source, const struct stat &st,
@@ -214,10 +218,14 @@ FileOperation::Step FileOperation::copyFolder(const std::string &source, const s
         if (!S_ISDIR(existing.st_mode))
             return fail(target, ENOTDIR, kFileInTheWay);
     }
+    MovedFiles moved{target, {}};
     Step result = forEachEntry(source, target, [&](const std::string &child, const struct stat &childSt,
                                                    const std::string &childTarget) {
-        return copyEntry(child, childSt, childTarget, moving, created);
+        return copyEntry(child, childSt, childTarget, moving ? &moved : nullptr, created);
     });
+    const Step removal = removeMovedSources(moved);
+    if (result == Step::Done || removal == Step::Stop)
+        result = removal;
     if (created) {
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         if ((m_io.chmod(target, st.st_mode & 07777) != 0 || m_io.setTimes(target, times) != 0)
@@ -231,7 +239,7 @@ FileOperation::Step FileOperation::copyFolder(const std::string &source, const s
 }
 
 FileOperation::Step FileOperation::moveEntry(const std::string &source, const struct stat &st,
-                                             const std::string &target, const Totals &totals)
+                                             const std::string &target, const Totals &totals, MovedFiles &moved)
 {
     startItem(source);
     if (m_cancelled)
@@ -241,7 +249,7 @@ FileOperation::Step FileOperation::moveEntry(const std::string &source, const st
         return Step::Done;
     }
     if (errno == EXDEV)
-        return copyEntry(source, st, target, true);
+        return copyEntry(source, st, target, &moved);
     if (errno != EEXIST && errno != ENOTEMPTY)
         return fail(source, errno);
 
@@ -266,12 +274,34 @@ FileOperation::Step FileOperation::moveEntry(const std::string &source, const st
 
 FileOperation::Step FileOperation::mergeFolders(const std::string &source, const std::string &target)
 {
+    MovedFiles moved{target, {}};
     Step result = forEachEntry(source, target, [&](const std::string &child, const struct stat &childSt,
                                                    const std::string &childTarget) {
-        return moveEntry(child, childSt, childTarget, {1, S_ISREG(childSt.st_mode) ? uint64_t(childSt.st_size) : 0});
+        return moveEntry(child, childSt, childTarget, {1, S_ISREG(childSt.st_mode) ? uint64_t(childSt.st_size) : 0},
+                         moved);
     });
+    const Step removal = removeMovedSources(moved);
+    if (result == Step::Done || removal == Step::Stop)
+        result = removal;
     if (result == Step::Done && m_io.rmdir(source) != 0)
         result = fail(source, errno);
+    return result;
+}
+
+FileOperation::Step FileOperation::removeMovedSources(MovedFiles &moved)
+{
+    std::vector<std::string> sources;
+    sources.swap(moved.sources);
+    if (sources.empty())
+        return Step::Done;
+    // Until the copies are on the disk, the sources stay: a crash loses nothing.
+    if (m_io.syncFileSystem(moved.folder) != 0)
+        return fail(moved.folder, errno);
+    Step result = Step::Done;
+    for (const std::string &source : sources) {
+        if (m_io.unlink(source) != 0 && (result = fail(source, errno)) == Step::Stop)
+            break;
+    }
     return result;
 }
 

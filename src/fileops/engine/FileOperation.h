@@ -29,18 +29,28 @@ public:
 private:
     // How one entry went: done, not done (failed or skipped; the rest goes on), or stopped.
     enum class Step { Done, NotDone, Stop };
+    // Files a move has copied into folder (on another file system): their sources go
+    // after one flush of the batch, never before.
+    struct MovedFiles
+    {
+        std::string folder;
+        std::vector<std::string> sources;
+    };
     bool prepareDestination(const std::string &destination);
     // What finishing the current listed item at once (a rename, a trash) accomplishes.
     Totals itemTotals(const struct stat &st) const;
 
     // One listed source into the destination folder.
-    Step transferItem(const std::string &source, bool moving);
-    Step copyEntry(const std::string &source, const struct stat &st, const std::string &target, bool moving,
+    Step transferItem(const std::string &source, MovedFiles *moved);
+    // moved is null for a copy; a move collects its copies there.
+    Step copyEntry(const std::string &source, const struct stat &st, const std::string &target, MovedFiles *moved,
                    bool freshFolder = false);
     Step copyFolder(const std::string &source, const struct stat &st, const std::string &target, bool moving);
     Step moveEntry(const std::string &source, const struct stat &st, const std::string &target,
-                   const Totals &totals);
+                   const Totals &totals, MovedFiles &moved);
     Step mergeFolders(const std::string &source, const std::string &target);
+    // Flushes the batch's copies to the disk, then removes their sources.
+    Step removeMovedSources(MovedFiles &moved);
     // Runs step on every entry of the folder source (with its lstat and its path below
     // target); the first Stop ends the walk.
     using EntryStep = std::function<Step(const std::string &, const struct stat &, const std::string &)>;

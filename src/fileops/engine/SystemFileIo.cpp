@@ -74,14 +74,12 @@ ssize_t SystemFileIo::sendFile(int out, int in, size_t size) { return ::sendfile
 int SystemFileIo::cloneFile(int out, int in) { return ::ioctl(out, FICLONE, in); }
 off_t SystemFileIo::seek(int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); }
 int SystemFileIo::truncate(int fd, off_t size) { return ::ftruncate(fd, size); }
-int SystemFileIo::fsync(int fd) { return ::fsync(fd); }
-
-int SystemFileIo::syncDirectory(const std::string &path)
+int SystemFileIo::syncFileSystem(const std::string &path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    const int rc = ::fsync(fd);
+    const int rc = ::syncfs(fd);
     const int saved = errno;
     ::close(fd);
     errno = saved;
