@@ -38,7 +38,10 @@ int SystemFileIo::fstat(int fd, struct stat &st) { return ::fstat(fd, &st); }
 
 int SystemFileIo::openRead(const std::string &path)
 {
-    return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0)
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL); // a larger read-ahead, as cp asks for
+    return fd;
 }
 
 int SystemFileIo::createExclusive(const std::string &path, mode_t mode)
