@@ -1,0 +1,19 @@
+#pragma once
+// The text an archiver operation reports (what it did, per member, and why
+// something failed), handed back in the caller's buffer cut at its size.
+#include <cstddef>
+#include <string>
+
+class ArchiverOutput
+{
+public:
+    void line(const std::string &text) { m_text += text + "\n"; }
+    const std::string &text() const { return m_text; }
+
+    // Copies the text into output as a NUL-terminated string of at most size
+    // bytes, never cutting a UTF-8 character in two. Nothing when size is 0.
+    void copyTo(char *output, size_t size) const;
+
+private:
+    std::string m_text;
+};

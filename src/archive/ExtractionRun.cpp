@@ -1,0 +1,99 @@
+#include "ExtractionRun.h"
+
+#include "Wildcard.h"
+
+#include <QString>
+
+ExtractionRun::ExtractionRun(ArchiverOutput &output, bool keepPaths, std::vector<QString> patterns)
+    : m_output(output), m_keepPaths(keepPaths), m_patterns(std::move(patterns))
+{
+}
+
+bool ExtractionRun::begin(const std::string &archive, const std::string &destination)
+{
+    std::string reason;
+    if (!m_writer.open(destination, reason)) {
+        m_output.line("Cannot extract \"" + archive + "\" into \"" + destination + "\": " + reason);
+        return false;
+    }
+    m_output.line("Extracting \"" + archive + "\" into \"" + (destination.empty() ? "." : destination) + "\"");
+    return true;
+}
+
+bool ExtractionRun::selected(const MemberEntry &member) const
+{
+    if (m_patterns.empty())
+        return true;
+    std::string path = member.path;
+    for (char &c : path)
+        if (c == '\\')
+            c = '/';
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    for (const QString &pattern : m_patterns) {
+        const bool wholePath = pattern.contains(u'/') || pattern.contains(u'\\');
+        QString normalized = pattern;
+        normalized.replace(u'\\', u'/');
+        if (Wildcard(normalized).matches(wholePath ? std::string_view(path) : std::string_view(name)))
+            return true;
+    }
+    return false;
+}
+
+void ExtractionRun::extract(const MemberEntry &member, const MemberWriter::Producer &produce)
+{
+    std::string reason;
+    std::vector<std::string> components = MemberPath::safeComponents(member.path, reason);
+    if (components.empty()) {
+        fail(member.path, reason);
+        return;
+    }
+    if (!m_keepPaths) {
+        if (member.kind == MemberEntry::Kind::Folder)
+            return;
+        components.erase(components.begin(), components.end() - 1);
+    }
+    const std::string shown = MemberPath::join(components);
+    bool ok;
+    switch (member.kind) {
+    case MemberEntry::Kind::Folder:
+        ok = m_writer.makeFolder(components, reason);
+        break;
+    case MemberEntry::Kind::Link:
+        ok = m_writer.makeLink(components, member.linkTarget, reason);
+        break;
+    case MemberEntry::Kind::File:
+    default:
+        ok = m_writer.writeFile(components, produce, member.modified, member.mode, reason);
+        break;
+    }
+    if (!ok) {
+        fail(shown, reason);
+        return;
+    }
+    ++m_written;
+    if (member.kind == MemberEntry::Kind::File)
+        m_output.line("  " + shown + "  " + std::to_string(member.size) + " bytes  ok");
+    else if (member.kind == MemberEntry::Kind::Link)
+        m_output.line("  " + shown + " -> " + member.linkTarget + "  ok");
+    else
+        m_output.line("  " + shown + "/  ok");
+}
+
+void ExtractionRun::fail(const std::string &path, const std::string &reason)
+{
+    ++m_failed;
+    m_output.line("  " + path + "  " + reason);
+}
+
+ArchiverResult ExtractionRun::finish(const std::string &archiveProblem)
+{
+    if (!archiveProblem.empty()) {
+        ++m_failed;
+        m_output.line("The archive is damaged: " + archiveProblem);
+    }
+    m_output.line(std::to_string(m_written) + " extracted, " + std::to_string(m_failed) + " failed.");
+    if (m_failed > 0)
+        return ArchiverMemberFailed;
+    return m_written > 0 || m_patterns.empty() ? ArchiverSuccess : ArchiverNothingToDo;
+}

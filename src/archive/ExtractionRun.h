@@ -1,0 +1,49 @@
+#pragma once
+// One extraction from any archive kind into a destination folder: selects members
+// by name, keeps or drops their folders, refuses members that would land outside
+// the destination, writes them, and reports each in the output text.
+#include "ArchiverOutput.h"
+#include "ArchiverResult.h"
+#include "MemberWriter.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct MemberEntry
+{
+    enum class Kind { File, Folder, Link };
+    std::string path; // "/"- or "\"-separated, as the archive names it
+    Kind kind = Kind::File;
+    std::string linkTarget;
+    uint64_t size = 0;
+    std::optional<int64_t> modified;
+    std::optional<mode_t> mode;
+};
+
+class ExtractionRun
+{
+public:
+    // keepPaths false puts every file straight into the destination; patterns
+    // (wildcards, matched against the name, or the whole path when they hold a
+    // separator) select members, none meaning all.
+    ExtractionRun(ArchiverOutput &output, bool keepPaths, std::vector<QString> patterns);
+
+    bool begin(const std::string &archive, const std::string &destination);
+    bool selected(const MemberEntry &member) const;
+    void extract(const MemberEntry &member, const MemberWriter::Producer &produce);
+    // Reports a member that could not be read at all.
+    void fail(const std::string &path, const std::string &reason);
+    // The summary line and the operation's result.
+    ArchiverResult finish(const std::string &archiveProblem = {});
+
+private:
+    ArchiverOutput &m_output;
+    bool m_keepPaths;
+    std::vector<QString> m_patterns;
+    MemberWriter m_writer;
+    int m_written = 0;
+    int m_failed = 0;
+};

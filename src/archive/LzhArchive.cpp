@@ -1,0 +1,74 @@
+#include "LzhArchive.h"
+
+#include "Crc16.h"
+#include "MemberDecoder.h"
+#include "SfxTrailer.h"
+
+#include <cstring>
+
+namespace Lzh {
+
+bool LzhArchive::open(const std::string &path, std::string &error)
+{
+    if (!m_file.open(path)) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return openBuffer(m_file.data(), m_file.size(), error);
+}
+
+bool LzhArchive::openBuffer(const uint8_t *data, size_t size, std::string &error)
+{
+    m_data = data;
+    m_size = size;
+    m_members.clear();
+    m_damage.clear();
+    size_t offset = archiveStart(data, size);
+    if (offset != 0)
+        m_size = size = size - kSfxTrailerSize;
+    MemberHeader header;
+    for (;;) {
+        std::string reason;
+        const HeaderStatus status = readHeader(data, size, offset, header, reason);
+        if (status == HeaderStatus::End)
+            return true;
+        if (status == HeaderStatus::Damaged) {
+            if (m_members.empty()) {
+                error = "not an LZH archive, or a damaged one: " + reason;
+                return false;
+            }
+            m_damage = reason;
+            return true;
+        }
+        offset = header.dataOffset + header.packedSize;
+        m_members.push_back(std::move(header));
+    }
+}
+
+DecodeStatus LzhArchive::decode(const MemberHeader &member, const ByteSink &sink) const
+{
+    Crc16 crc;
+    const ByteSink checked = [&](const uint8_t *data, size_t size) {
+        crc.update(data, size);
+        return sink(data, size);
+    };
+    const DecodeStatus status = decodeMember(member.method, m_data + member.dataOffset, size_t(member.packedSize),
+                                             member.originalSize, checked);
+    if (status == DecodeStatus::Ok && crc.value() != member.crc)
+        return DecodeStatus::CrcMismatch;
+    return status;
+}
+
+const char *describe(DecodeStatus status)
+{
+    switch (status) {
+    case DecodeStatus::Ok: return "ok";
+    case DecodeStatus::Damaged: return "the packed data is damaged";
+    case DecodeStatus::Unsupported: return "the packing method is not supported";
+    case DecodeStatus::SinkFailed: return "the file could not be written";
+    case DecodeStatus::CrcMismatch: return "CRC error: the unpacked data is damaged";
+    }
+    return "unknown failure";
+}
+
+} // namespace Lzh

@@ -1,0 +1,270 @@
+#include "LzhPacker.h"
+
+#include "LzhArchive.h"
+#include "LzhWriter.h"
+#include "MappedFile.h"
+#include "Wildcard.h"
+
+#include <QString>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Lzh {
+namespace {
+
+struct Candidate
+{
+    std::string diskPath;
+    std::string storedPath;
+    bool isDirectory = false;
+    std::string linkTarget;
+    struct stat info = {};
+};
+
+bool hasWildcard(const std::string &name)
+{
+    return name.find_first_of("*?") != std::string::npos;
+}
+
+std::string joinPath(const std::string &folder, const std::string &name)
+{
+    if (folder.empty())
+        return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+std::vector<std::string> folderEntries(const std::string &folder)
+{
+    std::vector<std::string> names;
+    if (DIR *dir = opendir(folder.empty() ? "." : folder.c_str())) {
+        while (const dirent *entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class Collector
+{
+public:
+    Collector(const PackRequest &request, const struct stat &archive, bool archiveExists, ArchiverOutput &output)
+        : m_request(request), m_archive(archive), m_archiveExists(archiveExists), m_output(output)
+    {
+    }
+
+    // Adds what one spec names; false when it names nothing.
+    bool addSpec(std::string spec)
+    {
+        for (char &c : spec)
+            if (c == '\\')
+                c = '/';
+        const bool relative = !spec.empty() && spec[0] != '/';
+        const std::string diskSpec = relative ? joinPath(m_request.baseFolder, spec) : spec;
+        // The stored path of a spec is its path below the base folder (or its name).
+        const std::string storedSpec = relative && !m_request.baseFolder.empty() ? spec : lastComponent(spec);
+        const size_t before = m_found.size();
+        const std::string name = lastComponent(diskSpec);
+        if (hasWildcard(name)) {
+            const std::string folder = diskSpec.substr(0, diskSpec.size() - name.size());
+            const std::string storedFolder = storedSpec.substr(0, storedSpec.size() - std::min(storedSpec.size(), name.size()));
+            struct stat info;
+            // With -x -r the folder the wildcard looks into is a member too.
+            if (m_request.keepPaths && m_request.recurse && !trimSlashes(storedFolder).empty()
+                && stat(folder.c_str(), &info) == 0)
+                add(folder, trimSlashes(storedFolder), info);
+            addMatches(folder, storedFolder, Wildcard(QString::fromUtf8(name.c_str())), m_request.keepPaths,
+                       m_request.recurse);
+        } else {
+            struct stat info;
+            if (stat(diskSpec.c_str(), &info) != 0) {
+                m_output.line("  " + diskSpec + "  skipped: " + std::strerror(errno));
+                return false;
+            }
+            const std::string stored = trimSlashes(storedSpec);
+            if (S_ISDIR(info.st_mode)) {
+                // A folder named by itself is packed with its whole tree.
+                const std::string folderName = lastComponent(stored);
+                add(diskSpec, folderName, info);
+                addMatches(diskSpec, folderName, Wildcard(QStringLiteral("*")), true, true);
+            } else {
+                add(diskSpec, stored, info);
+            }
+        }
+        return m_found.size() > before;
+    }
+
+    const std::map<std::string, Candidate> &found() const { return m_found; }
+
+private:
+    static std::string trimSlashes(std::string path)
+    {
+        while (!path.empty() && path.back() == '/')
+            path.pop_back();
+        return path;
+    }
+    static std::string lastComponent(const std::string &path)
+    {
+        const std::string trimmed = trimSlashes(path);
+        const size_t slash = trimmed.rfind('/');
+        return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+    }
+
+    static std::string storedFor(const std::string &storedFolder, const std::string &name, bool keepPaths)
+    {
+        if (!keepPaths)
+            return name;
+        return trimSlashes(storedFolder).empty() ? name : trimSlashes(storedFolder) + "/" + name;
+    }
+
+    void addMatches(const std::string &folder, const std::string &storedFolder, const Wildcard &pattern,
+                    bool keepPaths, bool recurse)
+    {
+        for (const std::string &name : folderEntries(folder)) {
+            const std::string path = joinPath(folder, name);
+            struct stat info;
+            if (lstat(path.c_str(), &info) != 0)
+                continue;
+            const std::string stored = storedFor(storedFolder, name, keepPaths);
+            if (S_ISLNK(info.st_mode)) {
+                // Links inside a tree stay links; they are never followed.
+                if (pattern.matches(std::string_view(name)))
+                    addLink(path, stored, info);
+                continue;
+            }
+            if (S_ISDIR(info.st_mode)) {
+                if (!recurse)
+                    continue;
+                if (keepPaths)
+                    add(path, stored, info);
+                addMatches(path, stored, pattern, keepPaths, recurse);
+            } else if (pattern.matches(std::string_view(name))) {
+                add(path, stored, info);
+            }
+        }
+    }
+
+    void addLink(const std::string &diskPath, const std::string &stored, const struct stat &info)
+    {
+        char target[4096];
+        const ssize_t length = readlink(diskPath.c_str(), target, sizeof target);
+        if (length <= 0)
+            return;
+        m_found[stored] = {diskPath, stored, false, std::string(target, size_t(length)), info};
+    }
+
+    void add(const std::string &diskPath, const std::string &stored, const struct stat &info)
+    {
+        if (stored.empty())
+            return;
+        if (m_archiveExists && info.st_dev == m_archive.st_dev && info.st_ino == m_archive.st_ino)
+            return; // never pack the archive into itself
+        if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) {
+            m_output.line("  " + diskPath + "  skipped: not a regular file");
+            return;
+        }
+        m_found[stored] = {diskPath, stored, S_ISDIR(info.st_mode), {}, info};
+    }
+
+    const PackRequest &m_request;
+    struct stat m_archive;
+    bool m_archiveExists;
+    ArchiverOutput &m_output;
+    std::map<std::string, Candidate> m_found;
+};
+
+std::string ratioText(uint64_t packed, uint64_t original)
+{
+    if (original == 0)
+        return "";
+    char text[32];
+    std::snprintf(text, sizeof text, " (%.1f%%)", 100.0 * double(packed) / double(original));
+    return text;
+}
+
+} // namespace
+
+ArchiverResult packFiles(const PackRequest &request, ArchiverOutput &output)
+{
+    struct stat archiveInfo = {};
+    const bool archiveExists = stat(request.archivePath.c_str(), &archiveInfo) == 0;
+    LzhArchive existing;
+    std::string error;
+    if (archiveExists && archiveInfo.st_size > 0 && !existing.open(request.archivePath, error)) {
+        output.line("Cannot add to \"" + request.archivePath + "\": " + error);
+        return ArchiverBadArchive;
+    }
+
+    Collector collector(request, archiveInfo, archiveExists, output);
+    for (const std::string &spec : request.specs)
+        collector.addSpec(spec);
+    if (collector.found().empty()) {
+        output.line("Nothing to pack into \"" + request.archivePath + "\".");
+        return ArchiverNothingToDo;
+    }
+
+    LzhWriter writer;
+    if (!writer.create(request.archivePath, error)) {
+        output.line("Cannot create \"" + request.archivePath + "\": " + error);
+        return ArchiverCannotWrite;
+    }
+    output.line("Packing into \"" + request.archivePath + "\"");
+    // Members of the existing archive stay, unless a new file takes their name.
+    for (const MemberHeader &old : existing.members()) {
+        if (collector.found().count(old.path))
+            continue;
+        const size_t end = old.dataOffset + size_t(old.packedSize);
+        if (!writer.copyRaw(existing.bytes() + old.headerOffset, end - old.headerOffset)) {
+            output.line("Cannot write \"" + request.archivePath + "\": " + std::strerror(errno));
+            return ArchiverCannotWrite;
+        }
+    }
+    int packed = 0, failed = 0;
+    for (const auto &[stored, candidate] : collector.found()) {
+        NewMember member;
+        member.path = stored;
+        member.isDirectory = candidate.isDirectory;
+        member.linkTarget = candidate.linkTarget;
+        member.modified = int64_t(candidate.info.st_mtim.tv_sec);
+        member.unixMode = uint16_t(candidate.info.st_mode & 07777);
+        bool ok;
+        std::string method = "-lhd-";
+        uint64_t size = 0;
+        uint64_t packedSize = 0;
+        if (candidate.isDirectory || !candidate.linkTarget.empty()) {
+            ok = writer.addEntry(member);
+        } else {
+            MappedFile file;
+            if (!file.open(candidate.diskPath)) {
+                ++failed;
+                output.line("  " + stored + "  cannot read: " + std::strerror(errno));
+                continue;
+            }
+            ok = writer.addFile(member, file.data(), file.size(), method, packedSize);
+            size = file.size();
+        }
+        if (!ok) {
+            output.line("  " + stored + "  cannot write the archive: " + std::strerror(errno));
+            return ArchiverCannotWrite;
+        }
+        ++packed;
+        output.line("  " + stored + (candidate.isDirectory ? "/" : "") + "  " + method + "  " + std::to_string(size)
+                    + " -> " + std::to_string(packedSize) + ratioText(packedSize, size));
+    }
+    if (!writer.finish(error)) {
+        output.line("Cannot write \"" + request.archivePath + "\": " + error);
+        return ArchiverCannotWrite;
+    }
+    output.line(std::to_string(packed) + " packed, " + std::to_string(failed) + " failed.");
+    return failed > 0 ? ArchiverMemberFailed : ArchiverSuccess;
+}
+
+} // namespace Lzh

@@ -1,0 +1,24 @@
+#pragma once
+// A whole file mapped read-only into memory, opened by its byte path.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class MappedFile
+{
+public:
+    MappedFile() = default;
+    MappedFile(const MappedFile &) = delete;
+    MappedFile &operator=(const MappedFile &) = delete;
+    ~MappedFile();
+
+    // False with errno set when the file cannot be opened or mapped.
+    bool open(const std::string &path);
+    const uint8_t *data() const { return m_data; }
+    size_t size() const { return m_size; }
+
+private:
+    const uint8_t *m_data = nullptr;
+    size_t m_size = 0;
+    void *m_mapping = nullptr;
+};

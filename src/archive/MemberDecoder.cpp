@@ -1,0 +1,50 @@
+#include "MemberDecoder.h"
+
+#include "LarcDecoder.h"
+#include "LhDecoder.h"
+
+namespace Lzh {
+namespace {
+
+bool isStored(std::string_view method) { return method == "-lh0-" || method == "-lz4-"; }
+
+DecodeStatus copyStored(const uint8_t *packed, size_t packedSize, uint64_t originalSize, const ByteSink &sink)
+{
+    if (packedSize < originalSize)
+        return DecodeStatus::Damaged;
+    constexpr size_t kChunk = size_t(1) << 20;
+    for (uint64_t done = 0; done < originalSize;) {
+        const size_t size = size_t(std::min<uint64_t>(kChunk, originalSize - done));
+        if (!sink(packed + done, size))
+            return DecodeStatus::SinkFailed;
+        done += size;
+    }
+    return DecodeStatus::Ok;
+}
+
+} // namespace
+
+bool methodSupported(std::string_view method)
+{
+    LhParameters parameters;
+    return method.size() == 5
+        && (isStored(method) || method == "-lzs-" || method == "-lz5-" || lhParametersFor(method.data(), parameters));
+}
+
+DecodeStatus decodeMember(std::string_view method, const uint8_t *packed, size_t packedSize,
+                          uint64_t originalSize, const ByteSink &sink)
+{
+    if (!methodSupported(method))
+        return DecodeStatus::Unsupported;
+    if (isStored(method))
+        return copyStored(packed, packedSize, originalSize, sink);
+    if (method == "-lzs-")
+        return decodeLzs(packed, packedSize, originalSize, sink);
+    if (method == "-lz5-")
+        return decodeLz5(packed, packedSize, originalSize, sink);
+    LhParameters parameters;
+    lhParametersFor(method.data(), parameters);
+    return decodeLh(parameters, packed, packedSize, originalSize, sink);
+}
+
+} // namespace Lzh

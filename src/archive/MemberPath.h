@@ -1,0 +1,20 @@
+#pragma once
+// Where an archive member may land: only below the destination folder. A member
+// path that is absolute, names a drive, or climbs out with ".." (with "/" or "\"
+// as separator) is refused, and so is a symbolic link whose target leads out.
+#include <string>
+#include <vector>
+
+namespace MemberPath {
+
+// The path's components below the destination ("." and empty parts dropped), or
+// an empty list with the reason when the member must not be written.
+std::vector<std::string> safeComponents(const std::string &memberPath, std::string &reason);
+
+// True when a link at the given components, pointing to target, stays inside.
+bool linkTargetInside(const std::vector<std::string> &linkComponents, const std::string &target,
+                      std::string &reason);
+
+std::string join(const std::vector<std::string> &components);
+
+} // namespace MemberPath

@@ -1,0 +1,298 @@
+// The command lines and results the archive commands rely on: extraction with and
+// without paths (destinations unquoted, with blanks), packing marked files and
+// folder trees, self-extracting programs, listings through the member records,
+// output cut at the buffer size, ZIP and CAB through their components.
+#include "ArchiveTestSupport.h"
+
+#include "ArchiveMemberInfo.h"
+#include "ArchiverOutput.h"
+#include "ArchiverResult.h"
+#include "ByteIo.h"
+#include "Cab32.h"
+#include "Crc16.h"
+#include "Unlha32.h"
+#include "Unzip32.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstddef>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace TestSupport;
+
+namespace {
+
+std::vector<ArchiveMemberInfo> listMembers(ArchiveHandle handle, int (*first)(ArchiveHandle, const std::string &, ArchiveMemberInfo *),
+                                           int (*next)(ArchiveHandle, ArchiveMemberInfo *), const std::string &pattern = "*.*")
+{
+    std::vector<ArchiveMemberInfo> members;
+    ArchiveMemberInfo info;
+    for (int r = first(handle, pattern, &info); r == 0; r = next(handle, &info))
+        members.push_back(info);
+    return members;
+}
+
+// An uncompressed cabinet with the given files (one folder, one data block each).
+QByteArray makeCabinet(const std::vector<std::pair<std::string, QByteArray>> &files)
+{
+    std::string fileRecords, data;
+    uint32_t offset = 0;
+    for (const auto &[name, contents] : files) {
+        ByteIo::put32(fileRecords, uint32_t(contents.size()));
+        ByteIo::put32(fileRecords, offset);
+        ByteIo::put16(fileRecords, 0);      // folder
+        ByteIo::put16(fileRecords, 0x5822); // 2024-01-02
+        ByteIo::put16(fileRecords, 0x1883); // 03:04:06
+        ByteIo::put16(fileRecords, 0x20);
+        fileRecords += name + '\0';
+        offset += uint32_t(contents.size());
+    }
+    std::string all;
+    for (const auto &file : files)
+        all += file.second.toStdString();
+    const uint32_t headerSize = 36, folderSize = 8;
+    const uint32_t dataStart = headerSize + folderSize + uint32_t(fileRecords.size());
+    ByteIo::put32(data, 0);                    // no checksum
+    ByteIo::put16(data, uint16_t(all.size())); // packed
+    ByteIo::put16(data, uint16_t(all.size())); // unpacked
+    data += all;
+    std::string cab = "MSCF";
+    ByteIo::put32(cab, 0);
+    ByteIo::put32(cab, dataStart + uint32_t(data.size()));
+    ByteIo::put32(cab, 0);
+    ByteIo::put32(cab, headerSize + folderSize);
+    ByteIo::put32(cab, 0);
+    cab += char(3);
+    cab += char(1);
+    ByteIo::put16(cab, 1);
+    ByteIo::put16(cab, uint16_t(files.size()));
+    ByteIo::put16(cab, 0);
+    ByteIo::put16(cab, 1234);
+    ByteIo::put16(cab, 0);
+    ByteIo::put32(cab, dataStart);
+    ByteIo::put16(cab, 1);
+    ByteIo::put16(cab, 0); // stored
+    cab += fileRecords + data;
+    return QByteArray(cab.data(), qsizetype(cab.size()));
+}
+
+} // namespace
+
+class TestArchiverCommands : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::string m_archive;
+    std::string m_source;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        prepareEnvironment(m_dir);
+        m_source = path(m_dir, "my files");
+        writeFile(m_source + "/DOC/README.TXT", "read me\n");
+        writeFile(m_source + "/DOC/sub/deep.txt", QByteArray(5000, 'd'));
+        const struct timespec times[2] = {{1704164646, 0}, {1704164646, 0}};
+        QCOMPARE(utimensat(AT_FDCWD, (m_source + "/DOC/sub/deep.txt").c_str(), times, 0), 0);
+        writeFile(m_source + "/top.txt", "top\n");
+        writeFile(m_source + "/with blank.txt", "blank\n");
+        m_archive = path(m_dir, "tree archive.lzh");
+        // A folder under the cursor: base folder and "folder/*.*" with -x -r2.
+        std::string output;
+        QCOMPARE(unlha("a -x -r2 \"" + m_archive + "\" \"" + m_source + "/\" DOC/*.*", &output), 0);
+        QVERIFY2(output.find("DOC/sub/deep.txt") != std::string::npos, output.c_str());
+    }
+
+    void memberRecordLayout()
+    {
+        QCOMPARE(sizeof(ArchiveMemberInfo), size_t(558));
+        QCOMPARE(offsetof(ArchiveMemberInfo, ratio), size_t(20));
+        QCOMPARE(offsetof(ArchiveMemberInfo, date), size_t(22));
+        QCOMPARE(offsetof(ArchiveMemberInfo, fileName), size_t(26));
+        QCOMPARE(offsetof(ArchiveMemberInfo, attribute), size_t(542));
+        QCOMPARE(offsetof(ArchiveMemberInfo, mode), size_t(550));
+    }
+
+    void listsMembersThroughTheRecords()
+    {
+        QVERIFY(UnlhaCheckArchive(m_archive, 0) != 0);
+        const ArchiveHandle handle = UnlhaOpenArchive(nullptr, m_archive, 0);
+        QVERIFY(handle != 0);
+        const auto members = listMembers(handle, UnlhaFindFirst, UnlhaFindNext);
+        QCOMPARE(UnlhaCloseArchive(handle), 0);
+        QStringList names;
+        for (const ArchiveMemberInfo &m : members)
+            names << QString::fromUtf8(m.fileName);
+        QCOMPARE(names, (QStringList{"DOC/", "DOC/README.TXT", "DOC/sub/", "DOC/sub/deep.txt"}));
+        const ArchiveMemberInfo &deep = members[3];
+        QCOMPARE(deep.originalSize, 5000u);
+        QVERIFY(deep.packedSize < 100);
+        QCOMPARE(deep.ratio, uint16_t(deep.packedSize * 1000 / 5000));
+        QCOMPARE(QByteArray(deep.mode), QByteArray("-lh5-"));
+        QCOMPARE(deep.osType, uint32_t('M'));
+        const QByteArray data(5000, 'd');
+        QCOMPARE(deep.crc, uint32_t(Lzh::Crc16::of(reinterpret_cast<const uint8_t *>(data.constData()), 5000)));
+        QCOMPARE(deep.date, uint16_t(0x5822)); // 2024-01-02 (TZ=UTC)
+        QCOMPARE(deep.time, uint16_t(0x1883)); // 03:04:06
+        QCOMPARE(QByteArray(deep.attribute), QByteArray("----A"));
+    }
+
+    void findFirstFiltersByName()
+    {
+        const ArchiveHandle handle = UnlhaOpenArchive(nullptr, m_archive, 0);
+        QCOMPARE(listMembers(handle, UnlhaFindFirst, UnlhaFindNext, "*.TXT").size(), size_t(2));
+        UnlhaCloseArchive(handle);
+        ArchiveMemberInfo info;
+        QVERIFY(UnlhaFindFirst(0, "*.*", &info) != 0); // a failed open still gets its FindFirst
+        QVERIFY(UnlhaOpenArchive(nullptr, path(m_dir, "missing.lzh"), 0) == 0);
+    }
+
+    void extractsWithPathsIntoAnUnquotedFolderWithBlanks()
+    {
+        const std::string destination = path(m_dir, "unpack here/with blanks");
+        std::string output;
+        QCOMPARE(unlha("x \"" + m_archive + "\" " + destination + "/", &output), 0);
+        QCOMPARE(readFile(destination + "/DOC/sub/deep.txt"), QByteArray(5000, 'd'));
+        QCOMPARE(readFile(destination + "/DOC/README.TXT"), QByteArray("read me\n"));
+    }
+
+    void extractsOneMemberWithoutItsPath()
+    {
+        const std::string temp = path(m_dir, "temp");
+        std::string output;
+        QCOMPARE(unlha("e -n \"" + m_archive + "\" " + temp + "/ \"README.TXT\"", &output), 0);
+        QCOMPARE(treeOf(temp).size(), size_t(1));
+        QCOMPARE(readFile(temp + "/README.TXT"), QByteArray("read me\n"));
+        QCOMPARE(unlha("e -n \"" + m_archive + "\" " + temp + "/ \"NOSUCH.TXT\""), int(ArchiverNothingToDo));
+    }
+
+    void packsMarkedFilesAndAddsToAnArchive()
+    {
+        const std::string archive = path(m_dir, "marked.lzh");
+        QCOMPARE(unlha("a " + archive + " \"" + m_source + "/with blank.txt\" \"" + m_source + "/top.txt\" "), 0);
+        // Adding again keeps the other members and replaces the same name.
+        writeFile(m_source + "/top.txt", "top, second version\n");
+        QCOMPARE(unlha("a " + archive + " \"" + m_source + "/top.txt\""), 0);
+        QCOMPARE(unlha("x " + archive + " " + path(m_dir, "marked") + "/"), 0);
+        const auto tree = treeOf(path(m_dir, "marked"));
+        QCOMPARE(tree.size(), size_t(2));
+        QCOMPARE(tree.at("top.txt"), QByteArray("top, second version\n"));
+        QCOMPARE(tree.at("with blank.txt"), QByteArray("blank\n"));
+        // A file that is not an LZH archive is never overwritten by packing.
+        writeFile(path(m_dir, "other.lzh"), "not an archive at all");
+        std::string output;
+        QCOMPARE(unlha("a " + path(m_dir, "other.lzh") + " \"" + m_source + "/top.txt\"", &output), int(ArchiverBadArchive));
+        QCOMPARE(readFile(path(m_dir, "other.lzh")), QByteArray("not an archive at all"));
+    }
+
+    void selfExtractingProgramRunsOnLinux_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("s") << "s";
+        QTest::newRow("s -gw2") << "s -gw2";
+    }
+
+    void selfExtractingProgramRunsOnLinux()
+    {
+        QFETCH(QString, command);
+        const std::string folder = path(m_dir, "sfx " + command.toStdString());
+        QDir().mkpath(QString::fromStdString(folder));
+        const std::string archive = folder + "/tree.lzh";
+        writeFile(archive, readFile(m_archive));
+        std::string output;
+        QCOMPARE(unlha(command.toStdString() + " \"" + archive + "\"", &output), 0);
+        const std::string program = folder + "/tree.run";
+        QVERIFY2(access(program.c_str(), X_OK) == 0, output.c_str());
+        const ToolRun run = runTool(QString::fromStdString(program), {"out"}, folder);
+        QVERIFY2(run.exitCode == 0, run.output.constData());
+        QCOMPARE(readFile(folder + "/out/DOC/sub/deep.txt"), QByteArray(5000, 'd'));
+        // The program is itself a readable archive.
+        QVERIFY(UnlhaCheckArchive(program, 0) != 0);
+    }
+
+    void outputIsCutAtTheBufferSize()
+    {
+        ArchiverOutput text;
+        text.line("日本語"); // 9 bytes of UTF-8 and a line end
+        char buffer[8];
+        std::memset(buffer, 'x', sizeof buffer);
+        text.copyTo(buffer, 5);
+        QCOMPARE(QByteArray(buffer), QByteArray("日")); // never half a character
+        QCOMPARE(buffer[6], 'x');
+        std::vector<char> small(40, 'x');
+        Unlha(nullptr, "l \"" + m_archive + "\"", small.data(), small.size());
+        QCOMPARE(std::strlen(small.data()), size_t(39));
+        QCOMPARE(Unlha(nullptr, "x \"" + m_archive + "\" " + path(m_dir, "nobuffer") + "/", nullptr, 0), 0);
+    }
+
+    void badCommandsFail_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("result");
+        QTest::newRow("unknown command") << "q archive.lzh" << int(ArchiverBadCommand);
+        QTest::newRow("unknown switch") << "x -z archive.lzh" << int(ArchiverBadCommand);
+        QTest::newRow("no archive") << "x" << int(ArchiverBadCommand);
+        QTest::newRow("missing archive") << "x /nonexistent/archive.lzh" << int(ArchiverBadArchive);
+        QTest::newRow("nothing to pack") << "a /tmp/nx7-never.lzh /nonexistent/file" << int(ArchiverNothingToDo);
+    }
+
+    void badCommandsFail()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, result);
+        std::string output;
+        QCOMPARE(unlha(command.toStdString(), &output), result);
+        QVERIFY(!output.empty());
+    }
+
+    void zipExtractsAndListsLikeUnzip()
+    {
+        REQUIRE_TOOL("zip");
+        const std::string folder = path(m_dir, "zip");
+        writeFile(folder + "/in/a.txt", "alpha\n");
+        writeFile(folder + "/in/sub/b.txt", "beta\n");
+        const ToolRun made = runTool("zip", {"-qr", "../t.zip", "a.txt", "sub"}, folder + "/in");
+        QCOMPARE(made.exitCode, 0);
+        const std::string archive = folder + "/t.zip";
+        QVERIFY(UnZipCheckArchive(archive, 0) != 0);
+        QCOMPARE(UnlhaCheckArchive(archive, 0), 0);
+        QCOMPARE(UnZipCheckArchive(m_archive, 0), 0);
+
+        std::vector<char> output(8192);
+        QCOMPARE(UnZip(nullptr, "-l \"" + archive + "\"", output.data(), output.size()), 0);
+        const std::string listing = output.data();
+        QVERIFY2(listing.find("sub/b.txt") != std::string::npos && listing.find("3 files") != std::string::npos,
+                 listing.c_str());
+        QCOMPARE(UnZip(nullptr, "-x \"" + archive + "\" " + folder + "/out put/", output.data(), output.size()), 0);
+        QCOMPARE(readFile(folder + "/out put/sub/b.txt"), QByteArray("beta\n"));
+    }
+
+    void cabExtractsAndLists()
+    {
+        const std::string archive = path(m_dir, "cab/t.cab");
+        writeFile(archive, makeCabinet({{"one.txt", "first file\n"}, {"dir\\two.txt", "second\n"}}));
+        QVERIFY(CabCheckArchive(archive, 0) != 0);
+        QCOMPARE(UnZipCheckArchive(archive, 0), 0);
+        const ArchiveHandle handle = CabOpenArchive(nullptr, archive, 0);
+        QVERIFY(handle != 0);
+        const auto members = listMembers(handle, CabFindFirst, CabFindNext);
+        CabCloseArchive(handle);
+        QCOMPARE(members.size(), size_t(2));
+        QCOMPARE(members[0].originalSize, 11u);
+        QCOMPARE(members[0].date, uint16_t(0x5822));
+
+        std::vector<char> output(8192);
+        QCOMPARE(Cab(nullptr, "-x \"" + archive + "\" " + path(m_dir, "cab/out") + "/", output.data(), output.size()), 0);
+        QCOMPARE(readFile(path(m_dir, "cab/out/one.txt")), QByteArray("first file\n"));
+        QCOMPARE(readFile(path(m_dir, "cab/out/dir/two.txt")), QByteArray("second\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestArchiverCommands)
+#include "tst_archivercommands.moc"

@@ -1,0 +1,94 @@
+// nx7arc KIND COMMAND-LINE...: runs one of the archiver components from a terminal.
+// KIND is lha, zip, cab or ish; the remaining arguments become the component's
+// command line (an argument with a blank is quoted). Prints the component's output
+// text and exits with its result.
+#include "Cab32.h"
+#include "Ish32.h"
+#include "Unlha32.h"
+#include "Unzip32.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Operation = int (*)(const std::string &command, char *output, size_t size);
+
+int runLha(const std::string &command, char *output, size_t size)
+{
+    return Unlha(nullptr, command, output, size);
+}
+
+int runZip(const std::string &command, char *output, size_t size)
+{
+    return UnZip(nullptr, command, output, size);
+}
+
+int runCab(const std::string &command, char *output, size_t size)
+{
+    return Cab(nullptr, command, output, size);
+}
+
+int runIsh(const std::string &command, char *output, size_t size)
+{
+    return IshEx(command, output, size);
+}
+
+struct Kind
+{
+    const char *name;
+    Operation operation;
+};
+
+const Kind kKinds[] = {
+    {"lha", runLha},
+    {"zip", runZip},
+    {"cab", runCab},
+    {"ish", runIsh},
+};
+
+std::string commandLineOf(int argc, char **argv)
+{
+    std::string line;
+    for (int i = 2; i < argc; ++i) {
+        const std::string word = argv[i];
+        const bool quote = word.empty() || word.find_first_of(" \t") != std::string::npos;
+        line += (line.empty() ? "" : " ") + (quote ? "\"" + word + "\"" : word);
+    }
+    return line;
+}
+
+int usage()
+{
+    std::fputs("usage: nx7arc lha|zip|cab|ish COMMAND-LINE...\n"
+               "  lha x ARCHIVE [FOLDER/] [MEMBERS]   extract with paths (e: without)\n"
+               "  lha a [-x] [-r2] ARCHIVE [BASE/] FILES   pack (creates or adds)\n"
+               "  lha s ARCHIVE                       make ARCHIVE.run, a self-extracting program\n"
+               "  lha l ARCHIVE | lha t ARCHIVE       list | test\n"
+               "  zip -x ARCHIVE [FOLDER/] | zip -l ARCHIVE | zip -t ARCHIVE   (cab: the same)\n"
+               "  ish /s FILE /f=FOLDER/              encode as FOLDER/NAME.ish (/s8, /ss, /sn: 8-bit forms)\n"
+               "  ish FILE /f=FOLDER/                 decode the ISH text in FILE\n",
+               stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    if (argc < 3)
+        return usage();
+    for (const Kind &kind : kKinds) {
+        if (std::strcmp(argv[1], kind.name) != 0)
+            continue;
+        std::vector<char> output(size_t(16) << 20);
+        const int result = kind.operation(commandLineOf(argc, argv), output.data(), output.size());
+        std::fputs(output.data(), stdout);
+        return result;
+    }
+    return usage();
+}
