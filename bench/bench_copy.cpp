@@ -3,7 +3,9 @@
 // rounds; the medians of the per-round ratios engine/cp are printed as
 //   ratio_big: X
 //   ratio_small: Y
-// Usage: bench_copy [--dir FOLDER] [--rounds N]   (default: $TMPDIR or /tmp, 3 rounds)
+// Usage: bench_copy [--dir FOLDER] [--rounds N] [--flags F]
+//   (default: $TMPDIR or /tmp, 3 rounds, flags 0x14 as a drop copies; 0x10 counts the
+//   totals for a progress window beside the copy, as the copy command does)
 #include "FileIo.h"
 #include "OperationRunner.h"
 #include "TreeRemover.h"
@@ -75,9 +77,11 @@ double seconds(const std::function<void()> &work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+unsigned g_flags = 0x14;
+
 void engineCopy(const std::string &source, const std::string &dest)
 {
-    if (FileOps::RunFileOperation({FileOps::Operation::Copy, {source}, dest, 0x14}) != 0) {
+    if (FileOps::RunFileOperation({FileOps::Operation::Copy, {source}, dest, g_flags}) != 0) {
         std::fprintf(stderr, "engine copy failed\n");
         std::exit(1);
     }
@@ -144,6 +148,8 @@ int main(int argc, char **argv)
             base = argv[i + 1];
         else if (std::string(argv[i]) == "--rounds")
             rounds = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::string(argv[i]) == "--flags")
+            g_flags = unsigned(std::strtoul(argv[i + 1], nullptr, 0));
     }
     std::string root = base + "/nx7-bench-XXXXXX";
     if (!mkdtemp(root.data())) {
