@@ -138,6 +138,11 @@ int FaultyFileIo::symlink(const std::string &target, const std::string &path)
     return inject(Naming | Writing) ? -1 : SystemFileIo::symlink(target, path);
 }
 
+int FaultyFileIo::link(const std::string &existing, const std::string &path)
+{
+    return inject(Naming | Writing) ? -1 : SystemFileIo::link(existing, path);
+}
+
 int FaultyFileIo::rename(const std::string &from, const std::string &to, bool replace)
 {
     if (inject(Naming))

@@ -50,6 +50,7 @@ public:
     int close(int fd) override;
     int mkdir(const std::string &path, mode_t mode) override;
     int symlink(const std::string &target, const std::string &path) override;
+    int link(const std::string &existing, const std::string &path) override;
     int rename(const std::string &from, const std::string &to, bool replace) override;
     int unlink(const std::string &path) override;
     int rmdir(const std::string &path) override;

@@ -231,6 +231,36 @@ private slots:
         QVERIFY(!Exists(f.src));
     }
 
+    // Files hard-linked to each other arrive linked to each other (one copy of the data).
+    void hardLinksStayLinked_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::newRow("copy") << int(Operation::Copy);
+        QTest::newRow("move across file systems") << int(Operation::Move);
+    }
+    void hardLinksStayLinked()
+    {
+        QFETCH(int, operation);
+        Folders f;
+        mkdir(f.src.c_str(), 0755);
+        mkdir((f.src + "/sub").c_str(), 0755);
+        WriteFile(f.src + "/one", "shared");
+        link((f.src + "/one").c_str(), (f.src + "/sub/two").c_str());
+        WriteFile(f.src + "/other", "shared");
+        FaultyFileIo io({.crossDevice = true, .sourceRoot = f.src});
+        ScriptedCallbacks cb;
+
+        QCOMPARE(run(Operation(operation), {f.src}, f.dst, 0, cb, io).code(), 0);
+
+        const struct stat one = statOf(f.dst + "/src/one"), two = statOf(f.dst + "/src/sub/two"),
+                          other = statOf(f.dst + "/src/other");
+        QCOMPARE(one.st_ino, two.st_ino);
+        QCOMPARE(one.st_nlink, nlink_t(2));
+        QVERIFY(other.st_ino != one.st_ino);
+        QCOMPARE(ReadFile(f.dst + "/src/sub/two"), std::string("shared"));
+        QCOMPARE(Exists(f.src), Operation(operation) == Operation::Copy);
+    }
+
     // A skipped overwrite must leave the source where it is, on either path of a move.
     void moveSkippedKeepsSource_data()
     {

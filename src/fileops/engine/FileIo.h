@@ -48,6 +48,8 @@ public:
     virtual int mkdir(const std::string &path, mode_t mode) = 0;
     virtual int symlink(const std::string &target, const std::string &path) = 0;
     virtual int readlink(const std::string &path, std::string &target) = 0;
+    // A further name for an existing file (a hard link).
+    virtual int link(const std::string &existing, const std::string &path) = 0;
     // Renames; with replace false an existing target is never overwritten (EEXIST).
     virtual int rename(const std::string &from, const std::string &to, bool replace) = 0;
     virtual int unlink(const std::string &path) = 0;
@@ -88,6 +90,7 @@ public:
     int mkdir(const std::string &path, mode_t mode) override;
     int symlink(const std::string &target, const std::string &path) override;
     int readlink(const std::string &path, std::string &target) override;
+    int link(const std::string &existing, const std::string &path) override;
     int rename(const std::string &from, const std::string &to, bool replace) override;
     int unlink(const std::string &path) override;
     int rmdir(const std::string &path) override;

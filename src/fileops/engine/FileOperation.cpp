@@ -56,6 +56,7 @@ Result FileOperation::run(const Request &request)
     m_cancelled = false;
     m_progress = {};
     m_result = {};
+    m_linkedCopies.clear();
     const bool confirm = !(m_flags & NoConfirmation);
 
     std::vector<std::string> items;
@@ -189,11 +190,19 @@ FileOperation::Step FileOperation::copyEntry(const std::string &source, const st
             return decision;
         replace = true;
     }
-    const int err = m_copier.copy(source, st, target, replace, [this](uint64_t bytes) { return addBytes(bytes); });
-    if (err == ECANCELED && m_cancelled)
-        return Step::Stop;
-    if (err != 0)
-        return fail(source, err);
+    // Hard links among the sources stay links among the copies, as with cp -a.
+    const std::pair<dev_t, ino_t> identity{st.st_dev, st.st_ino};
+    const bool linked = S_ISREG(st.st_mode) && st.st_nlink > 1;
+    const auto earlier = linked && !replace ? m_linkedCopies.find(identity) : m_linkedCopies.end();
+    if (earlier == m_linkedCopies.end() || m_io.link(earlier->second, target) != 0) {
+        const int err = m_copier.copy(source, st, target, replace, [this](uint64_t bytes) { return addBytes(bytes); });
+        if (err == ECANCELED && m_cancelled)
+            return Step::Stop;
+        if (err != 0)
+            return fail(source, err);
+        if (linked)
+            m_linkedCopies.emplace(identity, target);
+    }
     finishItems({1, 0});
     if (!moved)
         return Step::Done;

@@ -12,6 +12,7 @@
 #include "TreeCounter.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,8 @@ private:
     const TreeCounter *m_counter = nullptr;
     size_t m_itemIndex = 0;
     bool m_finalLeaf = false;
+    // The first copy of each source file that has further hard links.
+    std::map<std::pair<dev_t, ino_t>, std::string> m_linkedCopies;
     Progress m_progress;
     Result m_result;
 };

@@ -118,6 +118,11 @@ int SystemFileIo::readlink(const std::string &path, std::string &target)
     return 0;
 }
 
+int SystemFileIo::link(const std::string &existing, const std::string &path)
+{
+    return ::link(existing.c_str(), path.c_str());
+}
+
 int SystemFileIo::rename(const std::string &from, const std::string &to, bool replace)
 {
     if (replace)
