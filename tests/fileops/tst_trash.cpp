@@ -84,11 +84,15 @@ private slots:
         const QString date = QString::fromStdString(valueOf(info, "DeletionDate"));
         QVERIFY2(QDateTime::fromString(date, Qt::ISODate).isValid(), qPrintable(date));
 
-        // Where the desktop's trash backend runs, it lists the item too.
+        // The desktop's own trash backend (gvfs, in a session bus of its own so that it
+        // sees this test's home) lists the item under its name's bytes.
         QProcess gio;
-        gio.start(QStringLiteral("gio"), {QStringLiteral("trash"), QStringLiteral("--list")});
-        if (gio.waitForFinished(10000) && gio.exitStatus() == QProcess::NormalExit && gio.exitCode() == 0)
-            QVERIFY(gio.readAllStandardOutput().contains(QByteArray(path.c_str()).toPercentEncoding("/")));
+        gio.start(QStringLiteral("dbus-run-session"),
+                  {QStringLiteral("--"), QStringLiteral("gio"), QStringLiteral("trash"), QStringLiteral("--list")});
+        QVERIFY2(gio.waitForFinished(30000), "dbus-run-session and gio (packages dbus, gvfs) are needed");
+        QCOMPARE(gio.exitCode(), 0);
+        const QByteArray listing = gio.readAllStandardOutput();
+        QVERIFY2(listing.contains("trash:///" + name.toPercentEncoding() + "\t"), listing.constData());
     }
 };
 
