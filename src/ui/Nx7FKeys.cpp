@@ -2,7 +2,10 @@
 // movement, marks, folder moves, quitting and rolling the window up.
 #include "Nx7F.h"
 
+#include "DeleteList.h"
+#include "FileCommands.h"
 #include "FileList.h"
+#include "FileOperate.h"
 #include "Interaction.h"
 #include "KeyCodes.h"
 #include "ListBox.h"
@@ -44,6 +47,23 @@ void Nx7F::registerCommands()
     });
     setCommandHandler(C::FavouriteFolder, [this](int keyCode, int) { favouriteFolder(keyCode); });
     setCommandHandler(C::MakeFolder, [this](int, int) { MiscB::NewFolder([this] { RefreshList(false); }); });
+
+    // The file operations say whether the shown folder changed; a copy leaves it (and
+    // its marks) as it was.
+    const auto fileCommand = [this](KeyCommand command, std::function<void()> run) {
+        setCommandHandler(command, [this, run](int, int) {
+            run();
+            if (MiscB::ReRead())
+                RefreshList(false);
+        });
+    };
+    fileCommand(C::Copy, MiscB::CopyCommand);
+    fileCommand(C::Move, MiscB::MoveCommand);
+    fileCommand(C::Delete, [] { MiscB::DeleteCommand(false); });
+    fileCommand(C::Trash, [] { MiscB::DeleteCommand(true); });
+    fileCommand(C::DeleteFolderTree, MiscB::DeleteTreeCommand);
+    fileCommand(C::DeleteByList, MiscB::DeleteByList);
+    setDropHandler(MiscB::DropFiles);
 }
 
 void Nx7F::setCommandHandler(KeyCommand command, CommandHandler handler)

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "Components.h"
+#include "FileProgressWindow.h"
 #include "KeyValueStore.h"
 #include "MessageTable.h"
 #include "NameCodec.h"
@@ -113,6 +114,7 @@ int Main(int argc, char **argv)
 
     Nx7F window;
     widgetInteraction.setParentWindow(&window);
+    InstallFileOperationWindows(&window);
     widgetInteraction.setStatusSink([&window](const QString &text) { window.ShowStatusText(text); });
     ShutdownSignals shutdownSignals([&window] { window.mExit_Click(); });
     // The desktop session ends: the same path as closing the window.

@@ -2,6 +2,7 @@
 // buttons: cursor, marks, labels, scroll value, panels, and the commands reached.
 #include "Components.h"
 #include "FileList.h"
+#include "FileOperate.h"
 #include "KeyCodes.h"
 #include "MessageTable.h"
 #include "Nx7F.h"
@@ -10,6 +11,7 @@
 #include "SettingsStore.h"
 #include "TestEnvironment.h"
 #include "ToolbarDialog.h"
+#include "UriList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <cerrno>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,6 +75,8 @@ private slots:
     void commandsReached();
     void keysWithoutACommandDoNothing();
     void commandErrorShowsItsMessage();
+    void fileCommandsReadTheFolderWhenItChanged();
+    void droppedFilesAreCopiedIn();
     void menuItemsHandKeysToTheDispatch();
     void toolbarButtonsReplayKeys();
     void toolbarLayout_data();
@@ -95,9 +100,12 @@ private:
     void place(int cursor, int scroll);
     void key(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(m_win.get(), Qt::Key(qtKey), modifiers); }
     void openFolder(const std::string &folder);
-    // Records every command that has no handler of the window's own.
-    void recordUnbuiltCommands();
-    QDropEvent dropEvent(QMimeData &data) const;
+    // Puts a recorder in place of every command but the window's own cursor, mark and
+    // folder commands, so a test sees which command a key reaches.
+    void recordCommands();
+    // Drags data over the box and drops it there, as a drag from outside does; true
+    // when the box took the drop.
+    bool drop(const char *box, QMimeData &data);
 
     TestEnvironment m_env;
     std::string m_folder;
@@ -162,11 +170,15 @@ void TestMainWindow::openFolder(const std::string &folder)
     m_win->RefreshList(true);
 }
 
-void TestMainWindow::recordUnbuiltCommands()
+void TestMainWindow::recordCommands()
 {
-    for (int c = int(KeyCommand::FavouriteTool); c <= int(KeyCommand::ListArchive); ++c) {
-        const auto command = KeyCommand(c);
-        if (!m_win->hasCommandHandler(command))
+    using C = KeyCommand;
+    const QList<C> own{C::FavouriteFolder, C::MakeFolder, C::Quit, C::ParentFolder, C::Open, C::MarkOne,
+                       C::MarkAll, C::FirstRow, C::LastRow, C::RowUp, C::RowDown, C::PageUp, C::PageDown,
+                       C::RollUp, C::OpenFolder};
+    for (int c = int(C::FavouriteTool); c <= int(C::ListArchive); ++c) {
+        const auto command = C(c);
+        if (!own.contains(command))
             m_win->setCommandHandler(command, [this, command](int code, int shift) {
                 m_reached.push_back({command, code, shift});
             });
@@ -319,9 +331,7 @@ void TestMainWindow::clickBelowTheLastRowOnlyArmsADrag()
     m_win->setDropHandler([](const std::vector<std::string> &) {});
     QMimeData data;
     data.setData(QStringLiteral("text/uri-list"), "file:///tmp/x\r\n");
-    QDropEvent drop = dropEvent(data);
-    QApplication::sendEvent(list, &drop);
-    QVERIFY(!drop.isAccepted());
+    QVERIFY(!drop("picName", data));
     QTest::mouseRelease(list, Qt::LeftButton, {}, QPoint(5, 8 * m_win->lineHeight()));
 }
 
@@ -450,7 +460,7 @@ void TestMainWindow::commandsReached()
     QFETCH(KeyCommand, command);
     QFETCH(int, code);
     QFETCH(int, shift);
-    recordUnbuiltCommands();
+    recordCommands();
     RegB::Settings().oEntr = launchOnEnter;
     place(MainB::FindEntry(on, 0, 3), 0);
     key(qtKey, Qt::KeyboardModifiers(modifiers));
@@ -467,7 +477,7 @@ void TestMainWindow::commandsReached()
 void TestMainWindow::keysWithoutACommandDoNothing()
 {
     place(indexOf("f001"), 0);
-    for (int k : {Qt::Key_C, Qt::Key_D, Qt::Key_M, Qt::Key_V, Qt::Key_F})
+    for (int k : {Qt::Key_A, Qt::Key_T, Qt::Key_S, Qt::Key_V, Qt::Key_F})
         key(k);
     QVERIFY(m_ui->asked().empty());
     QCOMPARE(MainB::Files().cursor, indexOf("f001"));
@@ -485,9 +495,51 @@ void TestMainWindow::commandErrorShowsItsMessage()
     QCOMPARE(MainB::Files().cursor, indexOf("f001") + 1);
 }
 
+void TestMainWindow::fileCommandsReadTheFolderWhenItChanged()
+{
+    // A copy to another folder: the shown folder stays as it was, marks included.
+    const std::string dest = m_env.root() + "/dest";
+    QVERIFY(::mkdir(dest.c_str(), 0700) == 0 || errno == EEXIST);
+    MiscB::SetCopyDestinationDialog([dest](int, bool, std::string &chosen) {
+        chosen = dest;
+        return 1; // OK, no questions
+    });
+    place(indexOf("f010"), 0);
+    key(Qt::Key_Space);
+    key(Qt::Key_C);
+    MiscB::SetCopyDestinationDialog({});
+    QVERIFY(QFile::exists(QString::fromStdString(dest + "/f010")));
+    QCOMPARE(MainB::Files().markCount(), 1);
+
+    // Removing a folder tree: the list is read again.
+    QVERIFY(::mkdir((m_folder + "/tree").c_str(), 0700) == 0);
+    QVERIFY(writeFile(m_folder + "/tree/x", "x"));
+    m_win->RefreshList(false);
+    QCOMPARE(MainB::Files().count(), kCount + 1);
+    place(indexOf("tree"), qMin(indexOf("tree"), kMaximum));
+    m_ui->answer(Interaction::Answer::Yes);
+    key(Qt::Key_Delete, Qt::ShiftModifier);
+    QVERIFY(!QFile::exists(QString::fromStdString(m_folder + "/tree")));
+    QCOMPARE(MainB::Files().count(), kCount);
+    QCOMPARE(MainB::Files().markCount(), 0);
+}
+
+void TestMainWindow::droppedFilesAreCopiedIn()
+{
+    const std::string outside = m_env.root() + "/outside-\x83\x65\x83\x58\x83\x67";
+    QVERIFY(writeFile(outside, "dropped"));
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"), MainB::UriListOf({outside}));
+    QVERIFY(drop("picSize", data));
+    const std::string copy = m_folder + "/outside-\x83\x65\x83\x58\x83\x67";
+    QCOMPARE(QByteArray::fromStdString(readFile(copy)), QByteArray("dropped"));
+    QCOMPARE(MainB::Files().count(), kCount + 1);
+    QVERIFY(::unlink(copy.c_str()) == 0);
+}
+
 void TestMainWindow::menuItemsHandKeysToTheDispatch()
 {
-    recordUnbuiltCommands();
+    recordCommands();
     place(indexOf("f001"), 0);
     action("mOpe0")->trigger();
     action("mArrange5")->trigger();
@@ -508,7 +560,7 @@ void TestMainWindow::menuItemsHandKeysToTheDispatch()
 
 void TestMainWindow::toolbarButtonsReplayKeys()
 {
-    recordUnbuiltCommands();
+    recordCommands();
     place(indexOf("doc.txt"), 0);
     action("Down")->trigger();
     QCOMPARE(MainB::Files().cursor, indexOf("doc.txt") + 1);
@@ -642,9 +694,17 @@ void TestMainWindow::rollUpTwiceRestores()
     QCOMPARE(m_win->visibleRows(), kRows);
 }
 
-QDropEvent TestMainWindow::dropEvent(QMimeData &data) const
+bool TestMainWindow::drop(const char *box, QMimeData &data)
 {
-    return QDropEvent(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget(box), &enter);
+    if (!enter.isAccepted())
+        return false;
+    if (enter.dropAction() != Qt::CopyAction)
+        return false;
+    QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget(box), &dropped);
+    return dropped.isAccepted();
 }
 
 void TestMainWindow::dropCopiesIntoTheShownFolder()
@@ -656,12 +716,7 @@ void TestMainWindow::dropCopiesIntoTheShownFolder()
     });
     QMimeData data;
     data.setData(QStringLiteral("text/uri-list"), "file:///tmp/%83e%83X%83g\r\nfile:///tmp/a%20b\r\n");
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget("picName"), &enter);
-    QVERIFY(enter.isAccepted());
-    QCOMPARE(enter.dropAction(), Qt::CopyAction);
-    QDropEvent drop = dropEvent(data);
-    QApplication::sendEvent(widget("picName"), &drop);
+    QVERIFY(drop("picName", data));
     QCOMPARE(dropped, (std::vector<std::string>{"/tmp/\x83\x65\x83\x58\x83\x67", "/tmp/a b"}));
     QCOMPARE(MainB::Files().count(), kCount + 1); // read again
     QVERIFY(::unlink((m_folder + "/dropped").c_str()) == 0);
@@ -669,25 +724,22 @@ void TestMainWindow::dropCopiesIntoTheShownFolder()
 
 void TestMainWindow::dropsFromThisListAndWithoutACopyAreRefused()
 {
-    QMimeData data;
-    data.setData(QStringLiteral("text/uri-list"), "file:///tmp/x\r\n");
-    QDragEnterEvent withoutCopy(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget("picName"), &withoutCopy);
-    QVERIFY(!withoutCopy.isAccepted());
-
     bool called = false;
     m_win->setDropHandler([&](const std::vector<std::string> &) { called = true; });
+    QMimeData files;
+    files.setData(QStringLiteral("text/uri-list"), "file:///tmp/x\r\n");
     QMimeData plain;
     plain.setText(QStringLiteral("/tmp/x"));
-    QDropEvent notFiles = dropEvent(plain);
-    QApplication::sendEvent(widget("picName"), &notFiles);
+    QVERIFY(!drop("picName", plain));
+
+    // A drag that started in this list.
+    QTest::mousePress(widget("picName"), Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(!drop("picName", files));
+    QTest::mouseRelease(widget("picName"), Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(!called);
 
-    QTest::mousePress(widget("picName"), Qt::LeftButton, {}, QPoint(5, 5));
-    QDropEvent own = dropEvent(data);
-    QApplication::sendEvent(widget("picName"), &own);
-    QVERIFY(!called);
-    QTest::mouseRelease(widget("picName"), Qt::LeftButton, {}, QPoint(5, 5));
+    m_win->setDropHandler({});
+    QVERIFY(!drop("picName", files));
 }
 
 void TestMainWindow::quitAsksFirst()

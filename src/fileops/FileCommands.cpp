@@ -1,0 +1,95 @@
+#include "FileCommands.h"
+
+#include "FileList.h"
+#include "FileOperate.h"
+#include "Interaction.h"
+#include "NameCodec.h"
+#include "OperationRunner.h"
+#include "SettingsStore.h"
+#include "TreeRemover.h"
+
+namespace MiscB {
+namespace {
+
+// The commands work on the marked entries, or on a cursor file or folder.
+bool hasWork()
+{
+    const FileList &files = MainB::Files();
+    if (files.count() == 0)
+        return false;
+    const int kind = MainB::EntryKind(files.cursor);
+    return kind == 0 || kind == 3 || files.markCount() > 0;
+}
+
+void copyOrMove(bool move)
+{
+    SetReRead(false);
+    if (!hasWork())
+        return;
+    std::string dest;
+    const int result = AskCopyDestination(MainB::EntryKind(MainB::Files().cursor), move, dest);
+    if (result < 0)
+        return;
+    FileOperate(move ? FO_MOVE : FO_COPY, result == 1 ? FOF_NOCONFIRMATION : 0, dest);
+}
+
+} // namespace
+
+void CopyCommand()
+{
+    copyOrMove(false);
+}
+
+void MoveCommand()
+{
+    copyOrMove(true);
+}
+
+void DeleteCommand(bool shift)
+{
+    SetReRead(false);
+    if (!hasWork())
+        return;
+    const SettingsStore &settings = RegB::Settings();
+    int flags = settings.oConf ? FOF_NOCONFIRMATION : 0;
+    if (shift || settings.oUndo)
+        flags |= FOF_ALLOWUNDO;
+    if (!FileOperate(FO_DELETE, flags, {}))
+        SetReRead(false);
+}
+
+void DeleteTreeCommand()
+{
+    SetReRead(false);
+    const FileList &files = MainB::Files();
+    if (files.count() == 0 || MainB::EntryKind(files.cursor) != 3)
+        return;
+    const std::string path = MainB::CursorPath();
+    Interaction &ui = interaction();
+    if (ui.question(QStringLiteral("ﾌｫﾙﾀﾞの削除確認"),
+                    QStringLiteral("ﾌｫﾙﾀﾞ '") + NameCodec::display(path) + QStringLiteral("' を削除します。"),
+                    Interaction::Buttons::YesNo)
+        != Interaction::Answer::Yes)
+        return;
+    ui.setBusy(true);
+    ui.statusText(QStringLiteral("Folder Killing..."));
+    FileOps::RunBesideEventLoop([&] { HelperLib::TavKillDir(path, -1); });
+    SetReRead(true);
+    ui.statusText(QString());
+    ui.setBusy(false);
+}
+
+void DropFiles(const std::vector<std::string> &paths)
+{
+    SetReRead(false);
+    if (paths.empty())
+        return;
+    Interaction &ui = interaction();
+    ui.setBusy(true);
+    FileOps::RunFileOperation({FileOps::Operation::Copy, paths, MainB::Files().currentFolder,
+                               FOF_SILENT | FOF_NOCONFIRMATION});
+    SetReRead(true);
+    ui.setBusy(false);
+}
+
+} // namespace MiscB

@@ -1,0 +1,182 @@
+#include "OperationRunner.h"
+
+#include "FileIo.h"
+#include "FileOperation.h"
+#include "Interaction.h"
+#include "OperationTexts.h"
+#include "ProgressView.h"
+#include "SourceList.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace FileOps {
+namespace {
+
+ProgressViewFactory &progressViewFactory()
+{
+    static ProgressViewFactory factory;
+    return factory;
+}
+
+// Puts the engine's questions to the user through the interaction seam, carried to
+// the user-interface thread when the engine runs on a worker, and keeps the latest
+// progress for the window.
+class InteractiveCallbacks final : public OperationCallbacks
+{
+public:
+    // uiContext: an object of the interface thread, or nullptr when the engine runs there.
+    explicit InteractiveCallbacks(QObject *uiContext) : m_ui(uiContext) {}
+
+    bool confirmDelete(const std::vector<std::string> &items, bool toTrash) override
+    {
+        return ask(DeleteTitle(toTrash), DeleteText(items, toTrash), Interaction::Buttons::YesNo)
+            == Interaction::Answer::Yes;
+    }
+
+    bool confirmMakeFolder(const std::string &folder) override
+    {
+        return ask(MakeFolderTitle(), MakeFolderText(folder), Interaction::Buttons::YesNo)
+            == Interaction::Answer::Yes;
+    }
+
+    Interaction::Answer askOverwrite(const std::string &target, const struct stat &existing,
+                                     const struct stat &incoming) override
+    {
+        return ask(OverwriteTitle(), OverwriteText(target, existing, incoming),
+                   Interaction::Buttons::YesAllNoCancel);
+    }
+
+    bool skipAfterFailure(const Failure &failure, bool moreToDo) override
+    {
+        if (moreToDo)
+            return ask(FailureTitle(), FailureText(failure, true), Interaction::Buttons::YesNo)
+                == Interaction::Answer::Yes;
+        onUi([&] { interaction().critical(FailureTitle(), FailureText(failure, false)); });
+        return true; // nothing is left to cancel
+    }
+
+    void progress(const Progress &state) override
+    {
+        const std::lock_guard lock(m_mutex);
+        m_state = state;
+    }
+
+    bool cancelRequested() override { return m_cancel.load(); }
+
+    void cancel() { m_cancel.store(true); }
+
+    Progress snapshot()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_state;
+    }
+
+private:
+    Interaction::Answer ask(const QString &title, const QString &text, Interaction::Buttons buttons)
+    {
+        Interaction::Answer answer = Interaction::Answer::Cancel;
+        onUi([&] { answer = interaction().question(title, text, buttons); });
+        return answer;
+    }
+
+    template <typename Fn>
+    void onUi(Fn &&fn)
+    {
+        if (m_ui)
+            QMetaObject::invokeMethod(m_ui, std::forward<Fn>(fn), Qt::BlockingQueuedConnection);
+        else
+            fn();
+    }
+
+    QObject *m_ui;
+    std::atomic<bool> m_cancel{false};
+    std::mutex m_mutex;
+    Progress m_state;
+};
+
+Result runOnWorker(const Request &request, FileIo &io)
+{
+    QObject context;
+    InteractiveCallbacks callbacks(&context);
+    std::unique_ptr<ProgressView> view;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer tick;
+    tick.setInterval(100);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const ProgressViewFactory &factory = progressViewFactory();
+        if (!view && factory && !(request.flags & Silent) && clock.elapsed() >= kProgressDelayMs)
+            view = factory(request.operation, [&callbacks] { callbacks.cancel(); });
+        if (view)
+            view->update(callbacks.snapshot());
+    });
+    tick.start();
+    Result result;
+    // Keys and clicks wait until the progress window (modal) is there to take them.
+    RunBesideEventLoop([&] { result = FileOperation(io, callbacks).run(request); }, [&] { return view != nullptr; });
+    return result;
+}
+
+} // namespace
+
+void RunBesideEventLoop(const std::function<void()> &work, const std::function<bool()> &inputAllowed)
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        work();
+        return;
+    }
+    QObject context;
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        work();
+        finished.store(true);
+        QMetaObject::invokeMethod(&context, [] {}, Qt::QueuedConnection); // wakes the loop below
+    });
+    while (!finished.load()) {
+        // Without user input no second command can start while this one works.
+        const bool input = inputAllowed && inputAllowed();
+        QCoreApplication::processEvents((input ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents)
+                                        | QEventLoop::WaitForMoreEvents);
+    }
+    worker.join();
+}
+
+void SetProgressViewFactory(ProgressViewFactory factory)
+{
+    progressViewFactory() = std::move(factory);
+}
+
+int RunFileOperation(const Request &request, Result *details)
+{
+    return RunFileOperation(request, systemFileIo(), details);
+}
+
+int RunFileOperation(const Request &request, FileIo &io, Result *details)
+{
+    Result result;
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread()) {
+        result = runOnWorker(request, io);
+    } else {
+        InteractiveCallbacks callbacks(nullptr);
+        result = FileOperation(io, callbacks).run(request);
+    }
+    if (details)
+        *details = result;
+    return result.code();
+}
+
+int SHFileOperation(Operation operation, const std::string &sourceList, const std::string &destination,
+                    unsigned flags)
+{
+    return RunFileOperation({operation, SplitSourceList(sourceList), destination, flags});
+}
+
+} // namespace FileOps

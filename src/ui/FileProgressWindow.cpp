@@ -1,0 +1,100 @@
+#include "FileProgressWindow.h"
+
+#include "FileOperate.h"
+#include "NameCodec.h"
+#include "Nx7CF.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString captionOf(FileOps::Operation operation)
+{
+    switch (operation) {
+    case FileOps::Operation::Move: return QStringLiteral("移動しています...");
+    case FileOps::Operation::Copy: return QStringLiteral("ｺﾋﾟｰしています...");
+    case FileOps::Operation::Delete: break;
+    }
+    return QStringLiteral("削除しています...");
+}
+
+QString number(uint64_t n)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(qulonglong(n));
+}
+
+} // namespace
+
+FileProgressWindow::FileProgressWindow(FileOps::Operation operation, std::function<void()> cancel, QWidget *parent)
+    : QDialog(parent)
+    , m_cancel(std::move(cancel))
+{
+    setObjectName(QStringLiteral("FileProgressWindow"));
+    setWindowTitle(captionOf(operation));
+    setWindowModality(Qt::ApplicationModal);
+    auto *layout = new QVBoxLayout(this);
+    m_lblItem = new QLabel(this);
+    m_lblItem->setObjectName(QStringLiteral("lblItem"));
+    m_lblItem->setMinimumWidth(420);
+    m_lblCount = new QLabel(this);
+    m_lblCount->setObjectName(QStringLiteral("lblCount"));
+    m_barBytes = new QProgressBar(this);
+    m_barBytes->setObjectName(QStringLiteral("barBytes"));
+    m_barBytes->setRange(0, 1000);
+    m_cmdCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    layout->addWidget(m_lblItem);
+    layout->addWidget(m_lblCount);
+    layout->addWidget(m_barBytes);
+    layout->addWidget(m_cmdCancel, 0, Qt::AlignRight);
+    connect(m_cmdCancel, &QPushButton::clicked, this, &FileProgressWindow::cmdCancel_Click);
+    show();
+}
+
+void FileProgressWindow::update(const FileOps::Progress &state)
+{
+    m_lblItem->setText(NameCodec::display(state.currentItem));
+    m_lblCount->setText(QStringLiteral("%1 / %2 個    %3 / %4 ﾊﾞｲﾄ")
+                            .arg(number(state.itemsDone), number(state.itemsTotal), number(state.bytesDone),
+                                 number(state.bytesTotal)));
+    const uint64_t total = state.bytesTotal ? state.bytesTotal : state.itemsTotal;
+    const uint64_t done = state.bytesTotal ? state.bytesDone : state.itemsDone;
+    m_barBytes->setValue(total ? int(std::min<uint64_t>(done, total) * 1000 / total) : 0);
+}
+
+void FileProgressWindow::cmdCancel_Click()
+{
+    m_cmdCancel->setEnabled(false);
+    m_cancel();
+}
+
+// Closing the window or pressing Escape asks for a cancel; the runner closes it.
+void FileProgressWindow::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    cmdCancel_Click();
+}
+
+void FileProgressWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        cmdCancel_Click();
+    else
+        QDialog::keyPressEvent(event);
+}
+
+void InstallFileOperationWindows(QWidget *mainWindow)
+{
+    FileOps::SetProgressViewFactory([mainWindow](FileOps::Operation operation, std::function<void()> cancel) {
+        return std::make_unique<FileProgressWindow>(operation, std::move(cancel), mainWindow);
+    });
+    MiscB::SetCopyDestinationDialog([mainWindow](int iDir, bool bMove, std::string &sRtnDir) {
+        return Nx7CF::VB4SetCopy(iDir, bMove, sRtnDir, mainWindow);
+    });
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The shown folder of the file list, as the commands' tests set it up.
+#include <string>
+
+// Makes folder current and reads it, the cursor at the top.
+void ShowFolder(const std::string &folder);
+// The row of the entry called name, or -1.
+int IndexOf(const std::string &name);
