@@ -15,7 +15,7 @@ public:
         answer.clear();
         return false;
     }
-    bool getFolder(const QString &, const QString &, const QString &, QString &answer) override
+    bool getFolder(const QString &, const QString &, const std::string &, std::string &answer) override
     {
         answer.clear();
         return false;

@@ -5,6 +5,7 @@
 // and records what was asked.
 #include <QString>
 #include <QStringList>
+#include <string>
 
 class Interaction
 {
@@ -24,9 +25,10 @@ public:
     // upper/lower-case buttons.
     virtual bool getText(const QString &prompt, const QString &title, const QString &initial,
                          QString &answer, bool caseButtons = false) = 0;
-    // Folder input with the folder history as choices.
-    virtual bool getFolder(const QString &prompt, const QString &title, const QString &initial,
-                           QString &answer) = 0;
+    // Folder input with the folder history as choices. Folders are bytes: a folder
+    // chosen from the history or left as given comes back exactly as it was.
+    virtual bool getFolder(const QString &prompt, const QString &title, const std::string &initial,
+                           std::string &answer) = 0;
     // Drive input: the upper-case drive letter, or empty on cancel.
     virtual QString getDrive() = 0;
     virtual void beep() = 0;

@@ -2,6 +2,7 @@
 
 #include "Drives.h"
 #include "NameCodec.h"
+#include "Path.h"
 #include "SettingsStore.h"
 #include "WindowPlacement.h"
 
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <cctype>
 
 const QString Nx7IF::kCancelToken = QStringLiteral("@@ZH5_FTHRLJ");
 
@@ -148,36 +150,46 @@ bool Nx7IF::VB4GetTxt(const QString &sMsg, const QString &sTtl, const QString &s
     return false;
 }
 
-QString Nx7IF::NormalizeFolder(const QString &answer)
+std::string Nx7IF::NormalizeFolder(const std::string &answer)
 {
-    QString folder = answer.left(answer.indexOf(QChar(0)) < 0 ? answer.size() : answer.indexOf(QChar(0)));
-    if (folder.isEmpty())
+    std::string folder = answer.substr(0, answer.find('\0'));
+    if (folder.empty())
         return folder;
     // A drive letter becomes a drive; "/" is a path, not a letter.
-    if (folder.size() == 1 && folder[0].isLetter())
-        folder += QLatin1Char(':');
-    if (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
-        folder.chop(1);
+    if (folder.size() == 1 && std::isalpha(static_cast<unsigned char>(folder[0])))
+        folder += ':';
+    // The separator is "/"; a backslash counts as one only in a drive root such as
+    // "C:" + backslash, since 0x5C is also the second byte of Shift-JIS characters ("表").
+    if (folder.size() > 1 && (folder.back() == '/' || (folder.size() == 3 && MainB::IsDriveOnly(folder))))
+        folder.pop_back();
     return folder;
 }
 
-bool Nx7IF::VB4GetDir(const QString &sMsg, const QString &sTitle, const QString &sDef, QString &sRet, QWidget *parent)
+bool Nx7IF::VB4GetDir(const QString &sMsg, const QString &sTitle, const std::string &sDef, std::string &sRet,
+                      QWidget *parent)
 {
     Nx7IF dialog(parent);
     dialog.m_inputMode = ModeFolder;
     for (const std::string &folder : RegB::Settings().dirHist)
         if (!folder.empty())
-            dialog.m_cboInp->addItem(NameCodec::display(folder));
+            dialog.m_cboInp->addItem(NameCodec::display(folder), QByteArray::fromStdString(folder));
     dialog.m_lblMsg->setText(sMsg);
-    dialog.m_cboInp->setCurrentText(sDef);
+    dialog.m_cboInp->setCurrentText(NameCodec::display(sDef));
     dialog.setWindowTitle(sTitle.isEmpty() ? QStringLiteral("NX7") : sTitle);
     const QString result = dialog.run();
-    if (result != kCancelToken) {
-        sRet = NormalizeFolder(result);
-        return true;
+    if (result == kCancelToken) {
+        sRet.clear();
+        return false;
     }
-    sRet.clear();
-    return false;
+    // What is shown of a name that is not UTF-8 is not its bytes: take the bytes of
+    // the entry the text stands for, and encode only what the user typed.
+    std::string bytes = NameCodec::fromTyped(result);
+    if (const int index = dialog.m_cboInp->findText(result, Qt::MatchExactly); index >= 0)
+        bytes = dialog.m_cboInp->itemData(index).toByteArray().toStdString();
+    else if (result == NameCodec::display(sDef))
+        bytes = sDef;
+    sRet = NormalizeFolder(bytes);
+    return true;
 }
 
 QString Nx7IF::VB4GetDrv(QWidget *parent)

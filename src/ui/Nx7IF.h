@@ -21,14 +21,15 @@ public:
     static bool VB4GetTxt(const QString &sMsg, const QString &sTtl, const QString &sDef, QString &sTxt,
                           bool caseButtons = false, QWidget *parent = nullptr);
     // Folder input: true and the folder on OK, normalised (a single letter gains ":",
-    // one trailing separator is removed); false and "" on cancel.
-    static bool VB4GetDir(const QString &sMsg, const QString &sTitle, const QString &sDef, QString &sRet,
+    // one trailing separator is removed); false and "" on cancel. Folders are bytes:
+    // a history entry or the default left as shown comes back byte for byte.
+    static bool VB4GetDir(const QString &sMsg, const QString &sTitle, const std::string &sDef, std::string &sRet,
                           QWidget *parent = nullptr);
     // Drive input: the upper-case drive letter, or "" on cancel.
     static QString VB4GetDrv(QWidget *parent = nullptr);
 
     // The normalisation of a folder answer.
-    static QString NormalizeFolder(const QString &answer);
+    static std::string NormalizeFolder(const std::string &answer);
 
     explicit Nx7IF(QWidget *parent = nullptr);
     void reject() override;

@@ -42,8 +42,8 @@ bool WidgetInteraction::getText(const QString &prompt, const QString &title, con
     return Nx7IF::VB4GetTxt(prompt, title, initial, answer, caseButtons, m_parent);
 }
 
-bool WidgetInteraction::getFolder(const QString &prompt, const QString &title, const QString &initial,
-                                  QString &answer)
+bool WidgetInteraction::getFolder(const QString &prompt, const QString &title, const std::string &initial,
+                                  std::string &answer)
 {
     return Nx7IF::VB4GetDir(prompt, title, initial, answer, m_parent);
 }

@@ -18,8 +18,8 @@ public:
     Answer question(const QString &title, const QString &text, Buttons buttons) override;
     bool getText(const QString &prompt, const QString &title, const QString &initial, QString &answer,
                  bool caseButtons) override;
-    bool getFolder(const QString &prompt, const QString &title, const QString &initial,
-                   QString &answer) override;
+    bool getFolder(const QString &prompt, const QString &title, const std::string &initial,
+                   std::string &answer) override;
     QString getDrive() override;
     void beep() override;
     void setBusy(bool busy) override;

@@ -75,7 +75,7 @@ public:
     {
         return m_script.getText(p, t, i, a, c);
     }
-    bool getFolder(const QString &p, const QString &t, const QString &i, QString &a) override
+    bool getFolder(const QString &p, const QString &t, const std::string &i, std::string &a) override
     {
         return m_script.getFolder(p, t, i, a);
     }

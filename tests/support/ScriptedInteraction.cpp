@@ -1,5 +1,7 @@
 #include "ScriptedInteraction.h"
 
+#include "NameCodec.h"
+
 #include <stdexcept>
 
 QStringList ScriptedInteraction::criticalTexts() const
@@ -48,11 +50,14 @@ bool ScriptedInteraction::getText(const QString &prompt, const QString &title, c
     return nextText(answer);
 }
 
-bool ScriptedInteraction::getFolder(const QString &prompt, const QString &title, const QString &initial,
-                                    QString &answer)
+bool ScriptedInteraction::getFolder(const QString &prompt, const QString &title, const std::string &initial,
+                                    std::string &answer)
 {
-    m_asked.push_back({QStringLiteral("folder"), title, prompt, initial});
-    return nextText(answer);
+    m_asked.push_back({QStringLiteral("folder"), title, prompt, NameCodec::display(initial)});
+    QString text;
+    const bool ok = nextText(text);
+    answer = NameCodec::fromTyped(text);
+    return ok;
 }
 
 QString ScriptedInteraction::getDrive()

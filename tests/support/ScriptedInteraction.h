@@ -37,7 +37,9 @@ public:
     Answer question(const QString &title, const QString &text, Buttons buttons) override;
     bool getText(const QString &prompt, const QString &title, const QString &initial, QString &answer,
                  bool caseButtons) override;
-    bool getFolder(const QString &prompt, const QString &title, const QString &initial, QString &answer) override;
+    // The folder typed is taken as UTF-8 bytes; queueFolder gives exact bytes.
+    bool getFolder(const QString &prompt, const QString &title, const std::string &initial,
+                   std::string &answer) override;
     QString getDrive() override;
     void beep() override { ++m_beeps; }
     void setBusy(bool busy) override { m_busy = busy; }

@@ -55,6 +55,7 @@ private slots:
     void escapeIsACancel();
     void folderInput_data();
     void folderInput();
+    void folderInputShowsTheHistory_data();
     void folderInputShowsTheHistory();
     void driveInput_data();
     void driveInput();
@@ -166,29 +167,41 @@ void TestDialogs::folderInput()
         cbo->setCurrentText(typed);
         child<QPushButton>(dialog, ok ? "cmdOK" : "cmdCancel")->click();
     });
-    QString got = QStringLiteral("stale");
-    QCOMPARE(Nx7IF::VB4GetDir(QStringLiteral("変更するﾌｫﾙﾀﾞ名を入力してください。"), title, QStringLiteral("/start"), got),
-             result);
-    QCOMPARE(got, answer);
+    std::string got = "stale";
+    QCOMPARE(Nx7IF::VB4GetDir(QStringLiteral("変更するﾌｫﾙﾀﾞ名を入力してください。"), title, "/start", got), result);
+    QCOMPARE(QString::fromStdString(got), answer);
+}
+
+void TestDialogs::folderInputShowsTheHistory_data()
+{
+    QTest::addColumn<int>("choice");       // history row picked, or -1 to leave the default
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("a history entry") << 0 << QByteArray("/recent");
+    QTest::newRow("a Shift-JIS entry keeps its bytes") << 1 << QByteArray("/older/\x83\x65\x83\x58\x83\x67");
+    QTest::newRow("the default left as shown keeps its bytes") << -1 << QByteArray("/start/\x95\x5c");
 }
 
 void TestDialogs::folderInputShowsTheHistory()
 {
+    QFETCH(int, choice);
+    QFETCH(QByteArray, answer);
     RegB::Settings().dirHist = {};
     RegB::Settings().dirHist[0] = "/recent";
     RegB::Settings().dirHist[2] = "/older/\x83\x65\x83\x58\x83\x67";
-    whenModal([](QWidget *dialog) {
+    whenModal([choice](QWidget *dialog) {
         QComboBox *cbo = child<QComboBox>(dialog, "cboInp");
         QCOMPARE(cbo->count(), 2);
         QCOMPARE(cbo->itemText(0), QStringLiteral("/recent"));
         QCOMPARE(cbo->itemText(1), QStringLiteral("/older/テスト"));
+        QCOMPARE(cbo->currentText(), QStringLiteral("/start/表"));
         QCOMPARE(child<QLabel>(dialog, "lblMsg")->text(), QStringLiteral("どこへ"));
-        cbo->setCurrentIndex(0);
+        if (choice >= 0)
+            cbo->setCurrentIndex(choice);
         child<QPushButton>(dialog, "cmdOK")->click();
     });
-    QString got;
-    QVERIFY(Nx7IF::VB4GetDir(QStringLiteral("どこへ"), QString(), QString(), got));
-    QCOMPARE(got, QStringLiteral("/recent"));
+    std::string got;
+    QVERIFY(Nx7IF::VB4GetDir(QStringLiteral("どこへ"), QString(), "/start/\x95\x5c", got));
+    QCOMPARE(QByteArray::fromStdString(got), answer);
 }
 
 void TestDialogs::driveInput_data()
