@@ -91,6 +91,7 @@ std::map<QString, QString> readGroup(const QString &file, const QString &group)
 struct Entry {
     DesktopApp app;
     QStringList mimeTypes;
+    bool settings = false; // in the "Settings" category and shown in menus
 };
 
 // Every launchable application, the first desktop file ID found winning.
@@ -113,6 +114,8 @@ std::map<QString, Entry> installedApps()
             entry.app.name = localName.isEmpty() ? values[QStringLiteral("Name")] : localName;
             entry.app.exec = unescapeValue(values[QStringLiteral("Exec")]);
             entry.mimeTypes = values[QStringLiteral("MimeType")].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            entry.settings = values[QStringLiteral("Categories")].split(QLatin1Char(';')).contains(QLatin1String("Settings"))
+                && values[QStringLiteral("NoDisplay")] != QLatin1String("true");
             const bool usable = values[QStringLiteral("Type")] == QLatin1String("Application")
                 && values[QStringLiteral("Hidden")] != QLatin1String("true")
                 && values[QStringLiteral("Terminal")] != QLatin1String("true") && !entry.app.exec.isEmpty();
@@ -230,11 +233,13 @@ std::vector<std::string> commandFor(const DesktopApp &app, const std::string &pa
     std::vector<std::string> argv;
     for (const QString &arg : splitExec(app.exec)) {
         if (arg == QLatin1String("%f") || arg == QLatin1String("%F")) {
-            argv.push_back(path);
+            if (!path.empty())
+                argv.push_back(path);
             continue;
         }
         if (arg == QLatin1String("%u") || arg == QLatin1String("%U")) {
-            argv.push_back(uri);
+            if (!path.empty())
+                argv.push_back(uri);
             continue;
         }
         if (arg == QLatin1String("%i"))
@@ -302,6 +307,15 @@ bool launch(const DesktopApp &app, const std::string &path)
     const ssize_t n = ::read(report[0], &err, sizeof err);
     ::close(report[0]);
     return n == 0;
+}
+
+std::vector<DesktopApp> settingsApplets()
+{
+    std::vector<DesktopApp> applets;
+    for (const auto &[id, entry] : installedApps())
+        if (entry.settings)
+            applets.push_back(entry.app);
+    return applets;
 }
 
 } // namespace DesktopApps

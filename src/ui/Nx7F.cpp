@@ -111,6 +111,7 @@ void Nx7F::Form_Load(bool secondInstance)
     else
         RegB::RestoreWindowPlacement(this);
 
+    fillControlPanelMenu();
     ApplyListFont();
     disableMenusOfAbsentComponents();
 

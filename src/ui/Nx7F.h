@@ -97,6 +97,7 @@ private:
     void buildMenus();
     void buildPopupMenu();
     void disableMenusOfAbsentComponents();
+    void fillControlPanelMenu();
     void registerCommands();
 
     // List pane.

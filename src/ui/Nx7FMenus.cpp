@@ -8,6 +8,7 @@
 #include "Interaction.h"
 #include "KeyCodes.h"
 #include "MessageTable.h"
+#include "SystemInformation.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -128,6 +129,7 @@ void Nx7F::buildMenus()
     addItems(system, {{"mTask", "ﾀｽｸ情報(&T)"}, {"mDisp", "ﾃﾞｨｽﾌﾟﾚｲ(&P)..."}, {"mMSInfo", "ｼｽﾃﾑ情報(&I)..."},
                       kSeparator, {"mBack", "ﾊﾞｯｸｱｯﾌﾟ(&B)..."}});
     addItems(addSubmenu(system, "mTest", "ﾃｽﾄ"), {{"mTest0", "ﾃｽﾄ"}});
+    connect(action("mMSInfo"), &QAction::triggered, this, &RegB::StartSystemInformation);
 
     addItems(addMenu(bar, "mReg", "ﾚｼﾞｽﾄﾘ(&R)"),
              {{"mPim0", "ﾌｧｲﾙの関連付け(&A)..."}, {"mPim1", "ﾚｼﾞｽﾄﾘ ｺﾋﾟｰ(&C)..."}});

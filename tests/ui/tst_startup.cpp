@@ -9,6 +9,8 @@
 #include "TestEnvironment.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QScreen>
 #include <QTest>
@@ -27,6 +29,7 @@ private slots:
     void missingStartFolderOpensProgramFolder();
     void placementRestoredOrCentred_data();
     void placementRestoredOrCentred();
+    void controlPanelListsTheSettingsEntries();
 };
 
 void TestStartup::startFolderOf_data()
@@ -145,6 +148,42 @@ void TestStartup::placementRestoredOrCentred()
         QCOMPARE(window.pos(), screen.topLeft() + QPoint(10, 20));
         QCOMPARE(window.size(), QSize(300, 200));
     }
+}
+
+void TestStartup::controlPanelListsTheSettingsEntries()
+{
+    TestEnvironment env;
+    ScriptedInteraction ui;
+    const std::string apps = env.root() + "/data/applications";
+    QVERIFY(QDir().mkpath(QString::fromStdString(apps)));
+    qputenv("XDG_DATA_DIRS", QByteArray::fromStdString(env.root() + "/no-system-entries"));
+    const std::string started = env.root() + "/started";
+    auto entry = [&](const std::string &id, const std::string &extra) {
+        QVERIFY(writeFile(apps + "/" + id + ".desktop",
+                          "[Desktop Entry]\nType=Application\nName=" + id + "\nExec=touch " + started + "-" + id
+                              + " %f\n" + extra));
+    };
+    // Twelve settings entries, one ordinary application and one hidden from menus.
+    for (char c = 'a'; c < 'a' + 12; ++c)
+        entry(std::string("applet-") + c, "Categories=GTK;Settings;\n");
+    entry("editor", "Categories=Utility;\n");
+    entry("secret", "Categories=Settings;\nNoDisplay=true\n");
+    QVERIFY(MainB::InitEnvironment(""));
+    Nx7F window;
+    window.Form_Load(false);
+    qunsetenv("XDG_DATA_DIRS");
+
+    QStringList captions;
+    for (QAction *a : window.findChild<QMenu *>("mCtlP")->actions())
+        captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QStringList expected{QString::fromUtf8("&0 本体"), "-"};
+    const QString keys = "123456789ABC";
+    for (int k = 0; k < 12; ++k)
+        expected << QStringLiteral("&%1 applet-%2").arg(keys[k]).arg(QChar('a' + k));
+    QCOMPARE(captions, expected);
+
+    window.findChild<QAction *>("mCtlP4")->trigger(); // the third applet
+    QTRY_VERIFY(QFileInfo::exists(QString::fromStdString(started + "-applet-c")));
 }
 
 QTEST_MAIN(TestStartup)

@@ -1,0 +1,47 @@
+// The control-panel submenu: item 0 opens the desktop's settings program; the items
+// after the separator are the desktop's settings entries, filled at load.
+#include "Nx7F.h"
+
+#include "DesktopApps.h"
+
+#include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+// "1" to "9", then "A", "B", ... for the k-th applet.
+QString appletKey(int k)
+{
+    return k < 10 ? QString::number(k) : QString(QChar(u'A' + (k - 10)));
+}
+
+void startSettingsProgram()
+{
+    for (const char *program : {"gnome-control-center", "systemsettings", "xfce4-settings-manager",
+                                "mate-control-center", "lxqt-config"}) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(program));
+        if (!path.isEmpty() && QProcess::startDetached(path, {}))
+            return;
+    }
+}
+
+} // namespace
+
+void Nx7F::fillControlPanelMenu()
+{
+    QMenu *menu = findChild<QMenu *>(QStringLiteral("mCtlP"));
+    if (!menu)
+        return;
+    connect(findChild<QAction *>(QStringLiteral("mCtlP0")), &QAction::triggered, this, &startSettingsProgram);
+    menu->addSeparator();
+    int k = 0;
+    for (const DesktopApp &applet : DesktopApps::settingsApplets()) {
+        QString name = applet.id;
+        name.chop(int(qstrlen(".desktop")));
+        QAction *item = menu->addAction(QStringLiteral("&") + appletKey(++k) + QStringLiteral(" ") + name);
+        item->setObjectName(QStringLiteral("mCtlP%1").arg(k + 1));
+        // Errors are ignored: an entry that cannot start does nothing.
+        connect(item, &QAction::triggered, this, [applet] { DesktopApps::launch(applet, {}); });
+    }
+}
