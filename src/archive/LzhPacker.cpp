@@ -61,21 +61,21 @@ public:
     {
     }
 
-    // Adds what one spec names; false when it names nothing.
-    bool addSpec(std::string spec)
+    // Adds what one source names; false when it names nothing.
+    bool addSource(std::string source)
     {
-        for (char &c : spec)
+        for (char &c : source)
             if (c == '\\')
                 c = '/';
-        const bool relative = !spec.empty() && spec[0] != '/';
-        const std::string diskSpec = relative ? joinPath(m_request.baseFolder, spec) : spec;
-        // The stored path of a spec is its path below the base folder (or its name).
-        const std::string storedSpec = relative && !m_request.baseFolder.empty() ? spec : lastComponent(spec);
+        const bool relative = !source.empty() && source[0] != '/';
+        const std::string diskPath = relative ? joinPath(m_request.baseFolder, source) : source;
+        // The stored path of a source is its path below the base folder (or its name).
+        const std::string storedPath = relative && !m_request.baseFolder.empty() ? source : lastComponent(source);
         const size_t before = m_found.size();
-        const std::string name = lastComponent(diskSpec);
+        const std::string name = lastComponent(diskPath);
         if (hasWildcard(name)) {
-            const std::string folder = diskSpec.substr(0, diskSpec.size() - name.size());
-            const std::string storedFolder = storedSpec.substr(0, storedSpec.size() - std::min(storedSpec.size(), name.size()));
+            const std::string folder = diskPath.substr(0, diskPath.size() - name.size());
+            const std::string storedFolder = storedPath.substr(0, storedPath.size() - std::min(storedPath.size(), name.size()));
             struct stat info;
             // With -x -r the folder the wildcard looks into is a member too.
             if (m_request.keepPaths && m_request.recurse && !trimSlashes(storedFolder).empty()
@@ -85,18 +85,18 @@ public:
                        m_request.recurse);
         } else {
             struct stat info;
-            if (stat(diskSpec.c_str(), &info) != 0) {
-                m_output.line("  " + diskSpec + "  skipped: " + std::strerror(errno));
+            if (stat(diskPath.c_str(), &info) != 0) {
+                m_output.line("  " + diskPath + "  skipped: " + std::strerror(errno));
                 return false;
             }
-            const std::string stored = trimSlashes(storedSpec);
+            const std::string stored = trimSlashes(storedPath);
             if (S_ISDIR(info.st_mode)) {
                 // A folder named by itself is packed with its whole tree.
                 const std::string folderName = lastComponent(stored);
-                add(diskSpec, folderName, info);
-                addMatches(diskSpec, folderName, Wildcard(QStringLiteral("*")), true, true);
+                add(diskPath, folderName, info);
+                addMatches(diskPath, folderName, Wildcard(QStringLiteral("*")), true, true);
             } else {
-                add(diskSpec, stored, info);
+                add(diskPath, stored, info);
             }
         }
         return m_found.size() > before;
@@ -204,8 +204,8 @@ ArchiverResult packFiles(const PackRequest &request, ArchiverOutput &output)
     }
 
     Collector collector(request, archiveInfo, archiveExists, output);
-    for (const std::string &spec : request.specs)
-        collector.addSpec(spec);
+    for (const std::string &source : request.sources)
+        collector.addSource(source);
     if (collector.found().empty()) {
         output.line("Nothing to pack into \"" + request.archivePath + "\".");
         return ArchiverNothingToDo;

@@ -12,8 +12,8 @@ namespace Lzh {
 struct PackRequest
 {
     std::string archivePath;
-    std::string baseFolder;         // relative specs and stored paths start here ("" = none)
-    std::vector<std::string> specs; // files, folders, or a folder plus a wildcard name ("sub/*.*")
+    std::string baseFolder;         // relative sources and stored paths start here ("" = none)
+    std::vector<std::string> sources; // files, folders, or a folder plus a wildcard name ("sub/*.*")
     bool keepPaths = false;         // -x: store the path below the base folder, not the name alone
     bool recurse = false;           // -r: take wildcard matches from sub-folders too
 };

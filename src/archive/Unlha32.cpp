@@ -105,10 +105,10 @@ ArchiverResult packCommand(const ArchiverCommand &command, ArchiverOutput &outpu
     request.recurse = command.has("-r") && !command.has("-r0");
     for (size_t i = 1; i < command.arguments.size(); ++i) {
         const CommandWord &word = command.arguments[i];
-        if (request.baseFolder.empty() && endsWithSeparator(word.text) && request.specs.empty())
+        if (request.baseFolder.empty() && endsWithSeparator(word.text) && request.sources.empty())
             request.baseFolder = word.text;
         else
-            request.specs.push_back(word.text);
+            request.sources.push_back(word.text);
     }
     return Lzh::packFiles(request, output);
 }
