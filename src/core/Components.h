@@ -12,7 +12,7 @@ namespace MainB {
 
 // The component's presence, decided once by LoadDll at start.
 bool ComponentPresent(Component c);
-// Decides the presence of the component named as the library name of the design
+// Decides the presence of the component named by its library name
 // ("Kel32.DLL", "UnLha32.DLL", ...); returns whether it is present.
 bool LoadDll(std::string_view name);
 // Clears every presence flag (the end of the run).

@@ -156,7 +156,7 @@ private:
     void tb_Change();
     void toggleBar(int entry);
 
-    // Controls, named as the design names them.
+    // Controls, with the names the dialogs and tests know them by.
     ListBox *m_picName = nullptr;
     ListBox *m_picSize = nullptr;
     QWidget *m_imgSep = nullptr;
