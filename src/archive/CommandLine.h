@@ -31,3 +31,6 @@ private:
 
 // True when the text ends in a path separator ("/", or "\" as the Windows form writes it).
 bool endsWithSeparator(const std::string &text);
+// The path with each "\" separator written as "/". A 0x5C byte that is the second byte
+// of a Shift-JIS character ("表" is 0x95 0x5C) is part of the name and stays.
+std::string withSlashSeparators(std::string path);

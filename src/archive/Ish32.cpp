@@ -4,6 +4,7 @@
 #include "ArchiverOutput.h"
 #include "ArchiverResult.h"
 #include "ArchiverVersion.h"
+#include "CommandLine.h"
 #include "DosTime.h"
 #include "IshDecoder.h"
 #include "IshEncoder.h"
@@ -44,7 +45,7 @@ bool parse(const std::string &command, IshCommand &parsed, std::string &problem)
         if (option) {
             head = command.substr(0, at);
             parsed.folder = trimmed(command.substr(at + 3));
-            if (!parsed.folder.empty() && parsed.folder.back() == '\\')
+            if (endsWithSeparator(parsed.folder))
                 parsed.folder.back() = '/';
             break;
         }

@@ -1,5 +1,7 @@
 #include "LzhPacker.h"
 
+#include "CommandLine.h"
+
 #include "LzhArchive.h"
 #include "LzhWriter.h"
 #include "MappedFile.h"
@@ -62,11 +64,9 @@ public:
     }
 
     // Adds what one source names; false when it names nothing.
-    bool addSource(std::string source)
+    bool addSource(const std::string &written)
     {
-        for (char &c : source)
-            if (c == '\\')
-                c = '/';
+        const std::string source = withSlashSeparators(written);
         const bool relative = !source.empty() && source[0] != '/';
         const std::string diskPath = relative ? joinPath(m_request.baseFolder, source) : source;
         // The stored path of a source is its path below the base folder (or its name).

@@ -191,6 +191,19 @@ private slots:
         QCOMPARE(readFile(path(m_dir, "other.lzh")), QByteArray("not an archive at all"));
     }
 
+    void shiftJisNamesEndingInByte5CAreNotFolders()
+    {
+        // "表" in Shift-JIS is 0x95 0x5C: a file of that name is a source to pack, not a
+        // base folder ending in a backslash.
+        const std::string hyou = "\x95\x5c";
+        writeFile(m_source + "/" + hyou, "hyou\n");
+        const std::string archive = path(m_dir, "hyou.lzh");
+        QCOMPARE(unlha("a " + archive + " \"" + m_source + "/" + hyou + "\""), 0);
+        const std::string dest = path(m_dir, "dest-" + hyou);
+        QCOMPARE(unlha("x " + archive + " \"" + dest + "/\""), 0);
+        QCOMPARE(readFile(dest + "/\xe8\xa1\xa8"), QByteArray("hyou\n")); // written as UTF-8
+    }
+
     void selfExtractingProgramRunsOnLinux_data()
     {
         QTest::addColumn<QString>("command");
