@@ -52,6 +52,7 @@ private slots:
     void signalsTakeTheNormalPath();
     void killedProgramLeavesTheStoreAlone();
     void damagedStoreStartsWithDefaultsAndIsKept();
+    void secondInstanceOpensCentred();
 };
 
 void TestLifecycle::normalEndSavesTheFolderShown()
@@ -119,6 +120,29 @@ void TestLifecycle::damagedStoreStartsWithDefaultsAndIsKept()
     QCOMPARE(aside.size(), 1);
     QCOMPARE(readFile(dir.filePath(aside[0]).toStdString()), damaged);
     QCOMPARE(QString::fromStdString(storedCurDir(env)), folder.path());
+}
+
+void TestLifecycle::secondInstanceOpensCentred()
+{
+    TestEnvironment env;
+    SettingsStore remembered;
+    remembered.placements[PosMain] = {10 * 15, 10 * 15, 640 * 15, 480 * 15};
+    QVERIFY(RegB::SaveSettings(remembered));
+    QTemporaryDir folder;
+    QProcess first, second;
+    QVERIFY(startProgram(first, env, folder.path()));
+    QVERIFY(startProgram(second, env, folder.path(), "quit"));
+    QVERIFY(second.waitForFinished(15000));
+    first.kill(); // ends without saving: the store holds what the second one saved
+    QVERIFY(first.waitForFinished(15000));
+    KeyValueStore store;
+    QCOMPARE(store.load(env.storeFile()), KeyValueStore::LoadResult::Loaded);
+    SettingsStore saved;
+    RegB::ReadStore(store, saved);
+    const WindowPlacement &p = saved.placements[PosMain];
+    QCOMPARE(p.width, 640 * 15);
+    // Centred on the screen, not at the remembered 10, 10.
+    QVERIFY2(p.left > 10 * 15 && p.top > 10 * 15, qPrintable(QString("%1,%2").arg(p.left).arg(p.top)));
 }
 
 QTEST_GUILESS_MAIN(TestLifecycle)
