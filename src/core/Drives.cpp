@@ -91,24 +91,18 @@ std::vector<Drive> list()
     return drives;
 }
 
-std::string mountPointOf(const std::string &path)
+Drive mountOf(const std::string &path)
 {
-    std::string best = "/";
+    // The longest mount point that holds the path; of mounts stacked on one point the
+    // last one listed is the one in sight.
+    Drive best{0, "/", {}, {}};
+    size_t bestLength = 0;
     for (const Mount &m : readMounts())
-        if (under(path, m.mountPoint) && m.mountPoint.size() > best.size())
-            best = m.mountPoint;
-    return best;
-}
-
-std::string fsTypeOf(const std::string &path)
-{
-    std::string best, type;
-    for (const Mount &m : readMounts())
-        if (under(path, m.mountPoint) && m.mountPoint.size() >= best.size()) {
-            best = m.mountPoint;
-            type = m.fsType;
+        if (under(path, m.mountPoint) && m.mountPoint.size() >= bestLength) {
+            bestLength = m.mountPoint.size();
+            best = Drive{0, m.mountPoint, m.fsType, m.source};
         }
-    return type;
+    return best;
 }
 
 std::string mountPointOfLetter(char letter)
@@ -130,12 +124,9 @@ bool diskSpace(const std::string &path, DiskSpace &out)
     return true;
 }
 
-std::string volumeLabel(const std::string &mountPoint)
+std::string volumeLabel(const Drive &drive)
 {
-    std::string source;
-    for (const Mount &m : readMounts())
-        if (m.mountPoint == mountPoint)
-            source = m.source;
+    const std::string &source = drive.source;
     if (source.empty() || source[0] != '/')
         return {};
     char device[PATH_MAX];

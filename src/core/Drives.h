@@ -21,17 +21,16 @@ namespace Drives {
 
 // The drives of this machine, read from /proc/self/mountinfo once per call.
 std::vector<Drive> list();
-// The mount point that holds path (the longest matching mount point); "/" when none.
-std::string mountPointOf(const std::string &path);
+// The mounted file system that holds path (the longest matching mount point), without
+// a letter; mount point "/" when none matches.
+Drive mountOf(const std::string &path);
 // The mount point that the letter stands for; empty when no drive has it.
 std::string mountPointOfLetter(char letter);
 // statvfs of the mount; false when it cannot be asked.
 bool diskSpace(const std::string &path, DiskSpace &out);
 // The file system's label where the system knows one; else empty.
-std::string volumeLabel(const std::string &mountPoint);
+std::string volumeLabel(const Drive &drive);
 // True for file systems reached over a network (nfs, cifs, sshfs, gvfs, ...).
 bool isNetworkFsType(const std::string &fsType);
-// The file-system type of the mount that holds path.
-std::string fsTypeOf(const std::string &path);
 
 } // namespace Drives

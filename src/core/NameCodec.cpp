@@ -77,18 +77,17 @@ QString display(std::string_view bytes)
     QString text = fromCp932(bytes, &ok);
     if (ok)
         return text;
-    // Neither: keep every valid UTF-8 run and show each other byte visibly.
+    // Neither: keep every valid UTF-8 sequence and show each other byte visibly.
     text.clear();
     size_t i = 0;
     while (i < bytes.size()) {
-        size_t len = 1;
         const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c >= 0xF0) len = 4; else if (c >= 0xE0) len = 3; else if (c >= 0xC0) len = 2;
-        if (i + len <= bytes.size() && isValidUtf8(bytes.substr(i, len)) && (c < 0x80 || c >= 0xC0)) {
+        const size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        if (i + len <= bytes.size() && isValidUtf8(bytes.substr(i, len))) {
             text += QString::fromUtf8(bytes.data() + i, qsizetype(len));
             i += len;
         } else {
-            text += QStringLiteral("\\x%1").arg(c, 2, 16, QLatin1Char('0')).toUpper().replace(0, 2, QStringLiteral("\\x"));
+            text += QStringLiteral("\\x") + QString::number(c, 16).toUpper().rightJustified(2, u'0');
             ++i;
         }
     }

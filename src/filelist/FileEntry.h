@@ -18,9 +18,6 @@ struct FileEntry {
     std::string name;           // the bytes the file system gives
 
     uint32_t sizeHigh() const { return uint32_t(size >> 32); }
-    uint32_t sizeLow() const { return uint32_t(size); }
-    // Linux has no 8.3 alternate names.
-    std::string shortName() const { return {}; }
     bool isFolder() const { return attributes & AttrFolder; }
     bool marked() const { return mark != 0; }
 };

@@ -283,13 +283,13 @@ QString SizeText(uint64_t bytes)
 
 QString DriveInfoText(const std::string &path)
 {
-    const std::string root = HelperLib::TavExtractDrv(path);
+    const Drive drive = Drives::mountOf(path);
     QString text;
     DiskSpace space;
-    if (Drives::diskSpace(root, space))
+    if (Drives::diskSpace(drive.mountPoint, space))
         text = QStringLiteral(" Total: ") + SizeText(space.total) + QStringLiteral("  Used: ")
              + SizeText(space.total - space.free) + QStringLiteral("  Free: ") + SizeText(space.free);
-    const std::string label = Drives::volumeLabel(root);
+    const std::string label = Drives::volumeLabel(drive);
     if (!label.empty())
         text += QStringLiteral("  <") + NameCodec::display(label) + QStringLiteral(">");
     return text;

@@ -26,7 +26,7 @@ int TavGetTypeOfUNC(const std::string &path)
 {
     if (path.empty() || path[0] != '/')
         return 2;
-    return Drives::isNetworkFsType(Drives::fsTypeOf(path)) ? 1 : 0;
+    return Drives::isNetworkFsType(Drives::mountOf(path).fsType) ? 1 : 0;
 }
 
 bool TavIsUNC(const std::string &path)
@@ -52,11 +52,6 @@ std::string TavExtractFile(const std::string &path)
         return {};
     const size_t slash = p.rfind('/');
     return slash == std::string::npos ? p : p.substr(slash + 1);
-}
-
-std::string TavExtractDrv(const std::string &path)
-{
-    return Drives::mountPointOf(path);
 }
 
 int32_t KelGetLastErr()

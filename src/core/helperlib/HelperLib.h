@@ -16,8 +16,6 @@ bool TavIsUNC(const std::string &path);
 std::string TavExtractDir(const std::string &path);
 // The last component ("/a/b" -> "b"; a trailing "/" is ignored).
 std::string TavExtractFile(const std::string &path);
-// The root of the drive that holds the path: its mount point.
-std::string TavExtractDrv(const std::string &path);
 
 // The error code of the last failed operation (an errno value; 0 when none).
 int32_t KelGetLastErr();
