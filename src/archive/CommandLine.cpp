@@ -46,38 +46,17 @@ size_t CommandLine::folderAt(size_t index, std::string &folder) const
     return 0;
 }
 
-namespace {
-
-// True when the byte at index is the second byte of a CP932 double-byte character.
-// Text that is valid UTF-8 holds no such characters.
-bool isCp932TrailByte(const std::string &text, size_t index)
-{
-    if (NameCodec::isValidUtf8(text))
-        return false;
-    size_t i = 0;
-    while (i < index) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-        if (lead && i + 1 == index)
-            return true;
-        i += lead ? 2 : 1;
-    }
-    return false;
-}
-
-} // namespace
-
 bool endsWithSeparator(const std::string &text)
 {
     if (text.empty())
         return false;
-    return text.back() == '/' || (text.back() == '\\' && !isCp932TrailByte(text, text.size() - 1));
+    return text.back() == '/' || (text.back() == '\\' && !NameCodec::isCp932TrailByte(text, text.size() - 1));
 }
 
 std::string withSlashSeparators(std::string path)
 {
     for (size_t i = 0; i < path.size(); ++i)
-        if (path[i] == '\\' && !isCp932TrailByte(path, i))
+        if (path[i] == '\\' && !NameCodec::isCp932TrailByte(path, i))
             path[i] = '/';
     return path;
 }

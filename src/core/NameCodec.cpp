@@ -52,6 +52,21 @@ bool isValidUtf8(std::string_view s)
     return true;
 }
 
+bool isCp932TrailByte(std::string_view bytes, size_t index)
+{
+    if (isValidUtf8(bytes))
+        return false;
+    size_t i = 0;
+    while (i < index) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+        if (lead && i + 1 == index)
+            return true;
+        i += lead ? 2 : 1;
+    }
+    return false;
+}
+
 std::string toCp932(const QString &text, bool *ok)
 {
     std::string out;

@@ -19,4 +19,9 @@ QString fromCp932(std::string_view bytes, bool *ok = nullptr);
 
 bool isValidUtf8(std::string_view bytes);
 
+// True when the byte at index is the second byte of a CP932 double-byte character, as
+// the 0x5C of "表" (0x95 0x5C) is: such a byte is no backslash. Bytes that are valid
+// UTF-8 hold no such characters.
+bool isCp932TrailByte(std::string_view bytes, size_t index);
+
 } // namespace NameCodec

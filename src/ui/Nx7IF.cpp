@@ -2,7 +2,6 @@
 
 #include "Drives.h"
 #include "NameCodec.h"
-#include "Path.h"
 #include "SettingsStore.h"
 #include "WindowPlacement.h"
 
@@ -158,9 +157,10 @@ std::string Nx7IF::NormalizeFolder(const std::string &answer)
     // A drive letter becomes a drive; "/" is a path, not a letter.
     if (folder.size() == 1 && std::isalpha(static_cast<unsigned char>(folder[0])))
         folder += ':';
-    // The separator is "/"; a backslash counts as one only in a drive root such as
-    // "C:" + backslash, since 0x5C is also the second byte of Shift-JIS characters ("表").
-    if (folder.size() > 1 && (folder.back() == '/' || (folder.size() == 3 && MainB::IsDriveOnly(folder))))
+    // One trailing separator goes; a 0x5C byte that ends a Shift-JIS character ("表")
+    // is part of the name, not a backslash.
+    const bool backslash = folder.back() == '\\' && !NameCodec::isCp932TrailByte(folder, folder.size() - 1);
+    if (folder.size() > 1 && (folder.back() == '/' || backslash))
         folder.pop_back();
     return folder;
 }

@@ -142,6 +142,7 @@ void TestDialogs::folderInput_data()
     QTest::addColumn<QString>("caption");
     QTest::newRow("a letter becomes a drive") << "D" << "ﾌｫﾙﾀﾞの変更" << true << true << "D:" << "ﾌｫﾙﾀﾞの変更";
     QTest::newRow("a drive root loses its separator") << "C:\\" << "" << true << true << "C:" << "NX7";
+    QTest::newRow("one trailing backslash removed") << "C:\\TEMP\\" << "" << true << true << "C:\\TEMP" << "NX7";
     QTest::newRow("one trailing slash removed") << "/tmp/x/" << "" << true << true << "/tmp/x" << "NX7";
     QTest::newRow("the root stays") << "/" << "" << true << true << "/" << "NX7";
     QTest::newRow("empty") << "" << "" << true << true << "" << "NX7";
