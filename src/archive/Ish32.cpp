@@ -13,7 +13,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
+#include <strings.h>
 
 namespace {
 
@@ -88,15 +88,14 @@ std::string dateText(uint32_t dos)
 ArchiverResult encodeFile(const IshCommand &command, ArchiverOutput &output)
 {
     MappedFile file;
-    struct stat info = {};
-    if (!file.open(command.file) || stat(command.file.c_str(), &info) != 0) {
+    if (!file.open(command.file)) {
         output.line("Cannot read \"" + command.file + "\": " + std::strerror(errno));
         return ArchiverBadArchive;
     }
     const std::string name = lastComponent(command.file);
     Ish::IshSource source;
     source.name = ArchivedName::toArchive(name);
-    source.modified = int64_t(info.st_mtim.tv_sec);
+    source.modified = file.modified();
     const std::string text = Ish::encodeIsh(file.data(), file.size(), source, command.variant);
     const size_t dot = name.rfind('.');
     const std::string target = (dot == std::string::npos || dot == 0 ? name : name.substr(0, dot)) + ".ish";
