@@ -122,18 +122,27 @@ int64_t modifiedTime(const Ish::IshHeader &header)
     return header.utcOffset ? DosTime::toUnix(header.dosTime, *header.utcOffset) : DosTime::toUnix(header.dosTime);
 }
 
-ArchiverResult decodeFile(const IshCommand &command, ArchiverOutput &output)
+// The ISH streams in the file at path; reports and returns none when it cannot be
+// read or holds none.
+std::vector<Ish::IshFile> readIshFile(const std::string &path, bool headersOnly, ArchiverOutput &output)
 {
     MappedFile file;
-    if (!file.open(command.file)) {
-        output.line("Cannot read \"" + command.file + "\": " + std::strerror(errno));
-        return ArchiverBadArchive;
+    if (!file.open(path)) {
+        output.line("Cannot read \"" + path + "\": " + std::strerror(errno));
+        return {};
     }
-    const auto files = Ish::decodeIsh(std::string_view(reinterpret_cast<const char *>(file.data()), file.size()));
-    if (files.empty()) {
-        output.line("\"" + command.file + "\" holds no ISH text.");
+    auto files = Ish::decodeIsh(std::string_view(reinterpret_cast<const char *>(file.data()), file.size()),
+                                headersOnly);
+    if (files.empty())
+        output.line("\"" + path + "\" holds no ISH text.");
+    return files;
+}
+
+ArchiverResult decodeFile(const IshCommand &command, ArchiverOutput &output)
+{
+    const auto files = readIshFile(command.file, false, output);
+    if (files.empty())
         return ArchiverBadArchive;
-    }
     MemberWriter writer;
     std::string reason;
     if (!writer.open(command.folder, reason)) {
@@ -187,24 +196,13 @@ int IshEx(const std::string &command, char *output, size_t size)
 int IshFileList(const std::string &path, char *output, size_t size)
 {
     ArchiverOutput text;
-    MappedFile file;
-    if (!file.open(path)) {
-        text.line("Cannot read \"" + path + "\": " + std::strerror(errno));
-        text.copyTo(output, size);
-        return ArchiverBadArchive;
-    }
-    const auto files = Ish::decodeIsh(std::string_view(reinterpret_cast<const char *>(file.data()), file.size()), true);
-    if (files.empty()) {
-        text.line("\"" + path + "\" holds no ISH text.");
-        text.copyTo(output, size);
-        return ArchiverBadArchive;
-    }
+    const auto files = readIshFile(path, true, text);
     for (const Ish::IshFile &listed : files) {
         text.line(ArchivedName::toDisk(listed.header.name) + "  " + std::to_string(listed.header.size) + " bytes  "
                   + dateText(listed.header.dosTime) + "  " + Ish::infoOf(listed.header.variant).name);
     }
     text.copyTo(output, size);
-    return ArchiverSuccess;
+    return files.empty() ? ArchiverBadArchive : ArchiverSuccess;
 }
 
 int IshGetVersion()
