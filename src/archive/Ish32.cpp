@@ -77,14 +77,6 @@ std::string lastComponent(const std::string &path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string dateText(uint32_t dos)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%04u/%02u/%02u %02u:%02u:%02u", 1980 + (dos >> 25), (dos >> 21) & 15u,
-                  (dos >> 16) & 31u, (dos >> 11) & 31u, (dos >> 5) & 63u, (dos & 31u) * 2);
-    return text;
-}
-
 ArchiverResult encodeFile(const IshCommand &command, ArchiverOutput &output)
 {
     MappedFile file;
@@ -199,7 +191,7 @@ int IshFileList(const std::string &path, char *output, size_t size)
     const auto files = readIshFile(path, true, text);
     for (const Ish::IshFile &listed : files) {
         text.line(ArchivedName::toDisk(listed.header.name) + "  " + std::to_string(listed.header.size) + " bytes  "
-                  + dateText(listed.header.dosTime) + "  " + Ish::infoOf(listed.header.variant).name);
+                  + DosTime::text(listed.header.dosTime) + "  " + Ish::infoOf(listed.header.variant).name);
     }
     text.copyTo(output, size);
     return files.empty() ? ArchiverBadArchive : ArchiverSuccess;
