@@ -13,4 +13,10 @@ std::string toDisk(const std::string &bytes);
 // name unchanged, and utf8 (if given) says whether it is non-ASCII UTF-8 text.
 std::string toArchive(const std::string &name, bool *utf8 = nullptr);
 
+// True for the first byte of a two-byte Shift-JIS character.
+inline bool isShiftJisLeadByte(unsigned char byte)
+{
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
 } // namespace ArchivedName

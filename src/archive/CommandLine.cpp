@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "ArchivedName.h"
 #include "NameCodec.h"
 
 CommandLine::CommandLine(const std::string &line) : m_line(line)
@@ -56,8 +57,7 @@ bool isCp932TrailByte(const std::string &text, size_t index)
         return false;
     size_t i = 0;
     while (i < index) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+        const bool lead = ArchivedName::isShiftJisLeadByte(static_cast<unsigned char>(text[i]));
         if (lead && i + 1 == index)
             return true;
         i += lead ? 2 : 1;

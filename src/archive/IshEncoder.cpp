@@ -1,5 +1,6 @@
 #include "IshEncoder.h"
 
+#include "ArchivedName.h"
 #include "DosTime.h"
 #include "IshBlock.h"
 
@@ -15,8 +16,7 @@ std::string cutShiftJis(const std::string &text, size_t max)
 {
     size_t i = 0;
     while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const size_t width = ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ? 2 : 1;
+        const size_t width = ArchivedName::isShiftJisLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
         if (i + width > max)
             break;
         i += width;
