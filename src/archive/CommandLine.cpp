@@ -55,8 +55,12 @@ bool endsWithSeparator(const std::string &text)
 
 std::string withSlashSeparators(std::string path)
 {
-    for (size_t i = 0; i < path.size(); ++i)
-        if (path[i] == '\\' && !NameCodec::isCp932TrailByte(path, i))
+    const bool utf8 = NameCodec::isValidUtf8(path);
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (!utf8 && NameCodec::isCp932LeadByte(static_cast<unsigned char>(path[i])))
+            ++i; // the next byte is the character's second byte, whatever its value
+        else if (path[i] == '\\')
             path[i] = '/';
+    }
     return path;
 }

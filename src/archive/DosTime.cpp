@@ -1,5 +1,6 @@
 #include "DosTime.h"
 
+#include <cstdio>
 #include <ctime>
 
 namespace DosTime {
@@ -44,6 +45,14 @@ uint32_t fromUnix(int64_t unixTime)
     return (uint32_t(fields.tm_year - 80) << 25) | (uint32_t(fields.tm_mon + 1) << 21)
         | (uint32_t(fields.tm_mday) << 16) | (uint32_t(fields.tm_hour) << 11)
         | (uint32_t(fields.tm_min) << 5) | uint32_t(fields.tm_sec / 2);
+}
+
+std::string text(uint32_t dos)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04u/%02u/%02u %02u:%02u:%02u", 1980 + (dos >> 25), (dos >> 21) & 15u,
+                  (dos >> 16) & 31u, (dos >> 11) & 31u, (dos >> 5) & 63u, (dos & 31u) * 2);
+    return buffer;
 }
 
 } // namespace DosTime

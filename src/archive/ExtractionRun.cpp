@@ -1,12 +1,14 @@
 #include "ExtractionRun.h"
 
-#include "Wildcard.h"
-
 #include <QString>
 
 ExtractionRun::ExtractionRun(ArchiverOutput &output, bool keepPaths, std::vector<QString> patterns)
-    : m_output(output), m_keepPaths(keepPaths), m_patterns(std::move(patterns))
+    : m_output(output), m_keepPaths(keepPaths)
 {
+    for (QString &pattern : patterns) {
+        const bool wholePath = pattern.contains(u'/') || pattern.contains(u'\\');
+        m_patterns.push_back({Wildcard(pattern.replace(u'\\', u'/')), wholePath});
+    }
 }
 
 bool ExtractionRun::begin(const std::string &archive, const std::string &destination)
@@ -30,13 +32,9 @@ bool ExtractionRun::selected(const MemberEntry &member) const
             c = '/';
     const size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    for (const QString &pattern : m_patterns) {
-        const bool wholePath = pattern.contains(u'/') || pattern.contains(u'\\');
-        QString normalized = pattern;
-        normalized.replace(u'\\', u'/');
-        if (Wildcard(normalized).matches(wholePath ? std::string_view(path) : std::string_view(name)))
+    for (const Pattern &pattern : m_patterns)
+        if (pattern.wildcard.matches(pattern.wholePath ? std::string_view(path) : std::string_view(name)))
             return true;
-    }
     return false;
 }
 

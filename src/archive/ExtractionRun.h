@@ -5,6 +5,7 @@
 #include "ArchiverOutput.h"
 #include "ArchiverResult.h"
 #include "MemberWriter.h"
+#include "Wildcard.h"
 
 #include <QString>
 #include <cstdint>
@@ -40,9 +41,15 @@ public:
     ArchiverResult finish(const std::string &archiveProblem = {});
 
 private:
+    struct Pattern
+    {
+        Wildcard wildcard; // with "/" separators
+        bool wholePath;    // matched against the whole path, not only the name
+    };
+
     ArchiverOutput &m_output;
     bool m_keepPaths;
-    std::vector<QString> m_patterns;
+    std::vector<Pattern> m_patterns;
     MemberWriter m_writer;
     int m_written = 0;
     int m_failed = 0;

@@ -13,7 +13,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
+#include <strings.h>
 
 namespace {
 
@@ -77,26 +77,17 @@ std::string lastComponent(const std::string &path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string dateText(uint32_t dos)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%04u/%02u/%02u %02u:%02u:%02u", 1980 + (dos >> 25), (dos >> 21) & 15u,
-                  (dos >> 16) & 31u, (dos >> 11) & 31u, (dos >> 5) & 63u, (dos & 31u) * 2);
-    return text;
-}
-
 ArchiverResult encodeFile(const IshCommand &command, ArchiverOutput &output)
 {
     MappedFile file;
-    struct stat info = {};
-    if (!file.open(command.file) || stat(command.file.c_str(), &info) != 0) {
+    if (!file.open(command.file)) {
         output.line("Cannot read \"" + command.file + "\": " + std::strerror(errno));
         return ArchiverBadArchive;
     }
     const std::string name = lastComponent(command.file);
     Ish::IshSource source;
     source.name = ArchivedName::toArchive(name);
-    source.modified = int64_t(info.st_mtim.tv_sec);
+    source.modified = file.modified();
     const std::string text = Ish::encodeIsh(file.data(), file.size(), source, command.variant);
     const size_t dot = name.rfind('.');
     const std::string target = (dot == std::string::npos || dot == 0 ? name : name.substr(0, dot)) + ".ish";
@@ -123,18 +114,27 @@ int64_t modifiedTime(const Ish::IshHeader &header)
     return header.utcOffset ? DosTime::toUnix(header.dosTime, *header.utcOffset) : DosTime::toUnix(header.dosTime);
 }
 
-ArchiverResult decodeFile(const IshCommand &command, ArchiverOutput &output)
+// The ISH streams in the file at path; reports and returns none when it cannot be
+// read or holds none.
+std::vector<Ish::IshFile> readIshFile(const std::string &path, bool headersOnly, ArchiverOutput &output)
 {
     MappedFile file;
-    if (!file.open(command.file)) {
-        output.line("Cannot read \"" + command.file + "\": " + std::strerror(errno));
-        return ArchiverBadArchive;
+    if (!file.open(path)) {
+        output.line("Cannot read \"" + path + "\": " + std::strerror(errno));
+        return {};
     }
-    const auto files = Ish::decodeIsh(std::string_view(reinterpret_cast<const char *>(file.data()), file.size()));
-    if (files.empty()) {
-        output.line("\"" + command.file + "\" holds no ISH text.");
+    auto files = Ish::decodeIsh(std::string_view(reinterpret_cast<const char *>(file.data()), file.size()),
+                                headersOnly);
+    if (files.empty())
+        output.line("\"" + path + "\" holds no ISH text.");
+    return files;
+}
+
+ArchiverResult decodeFile(const IshCommand &command, ArchiverOutput &output)
+{
+    const auto files = readIshFile(command.file, false, output);
+    if (files.empty())
         return ArchiverBadArchive;
-    }
     MemberWriter writer;
     std::string reason;
     if (!writer.open(command.folder, reason)) {
@@ -188,24 +188,13 @@ int IshEx(const std::string &command, char *output, size_t size)
 int IshFileList(const std::string &path, char *output, size_t size)
 {
     ArchiverOutput text;
-    MappedFile file;
-    if (!file.open(path)) {
-        text.line("Cannot read \"" + path + "\": " + std::strerror(errno));
-        text.copyTo(output, size);
-        return ArchiverBadArchive;
-    }
-    const auto files = Ish::decodeIsh(std::string_view(reinterpret_cast<const char *>(file.data()), file.size()), true);
-    if (files.empty()) {
-        text.line("\"" + path + "\" holds no ISH text.");
-        text.copyTo(output, size);
-        return ArchiverBadArchive;
-    }
+    const auto files = readIshFile(path, true, text);
     for (const Ish::IshFile &listed : files) {
         text.line(ArchivedName::toDisk(listed.header.name) + "  " + std::to_string(listed.header.size) + " bytes  "
-                  + dateText(listed.header.dosTime) + "  " + Ish::infoOf(listed.header.variant).name);
+                  + DosTime::text(listed.header.dosTime) + "  " + Ish::infoOf(listed.header.variant).name);
     }
     text.copyTo(output, size);
-    return ArchiverSuccess;
+    return files.empty() ? ArchiverBadArchive : ArchiverSuccess;
 }
 
 int IshGetVersion()

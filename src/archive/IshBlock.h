@@ -17,7 +17,6 @@ public:
     IshBlock(int recordLength, int usedRows);
 
     void setRow(int row, const std::string &cells);
-    bool hasRow(int row) const { return m_present[size_t(row)]; }
     // Computes the vertical (row W) and diagonal parity of complete data rows.
     std::string verticalRecord() const;
     std::string diagonalRecord() const;

@@ -2,7 +2,7 @@
 
 #include "IshBlock.h"
 
-#include <map>
+#include <algorithm>
 
 namespace Ish {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "DosTime.h"
 #include "IshBlock.h"
+#include "NameCodec.h"
 
 #include <ctime>
 
@@ -15,8 +16,7 @@ std::string cutShiftJis(const std::string &text, size_t max)
 {
     size_t i = 0;
     while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const size_t width = ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ? 2 : 1;
+        const size_t width = NameCodec::isCp932LeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
         if (i + width > max)
             break;
         i += width;
@@ -33,9 +33,17 @@ int32_t utcOffsetOf(int64_t unixTime)
     return int32_t(-local.tm_gmtoff);
 }
 
+// Appends the CRC of bytes, high byte first.
+void appendCrc(std::string &bytes)
+{
+    const uint16_t crc = crc16(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
+    bytes.push_back(char(crc >> 8));
+    bytes.push_back(char(crc & 0xFF));
+}
+
 std::string headerRecord(size_t size, const IshSource &source, const VariantInfo &info, const std::string &shortName)
 {
-    std::string record(63, '\0');
+    std::string record(61, '\0'); // 63 bytes once the CRC is appended
     auto put = [&](size_t at, uint64_t value, int bytes) {
         for (int i = 0; i < bytes; ++i)
             record[at + size_t(i)] = char(uint8_t(value >> (8 * i)));
@@ -51,18 +59,14 @@ std::string headerRecord(size_t size, const IshSource &source, const VariantInfo
     record[26] = 0x03;
     put(27, DosTime::fromUnix(source.modified), 4);
     put(31, uint32_t(utcOffsetOf(source.modified)) & 0xFFFFFF, 3);
-    const uint16_t crc = crc16(reinterpret_cast<const uint8_t *>(record.data()), 61);
-    record[61] = char(crc >> 8);
-    record[62] = char(crc & 0xFF);
+    appendCrc(record);
     return record;
 }
 
 std::string withCrc(std::string cells, int recordLength)
 {
     cells.resize(size_t(recordLength - 2), '\0');
-    const uint16_t crc = crc16(reinterpret_cast<const uint8_t *>(cells.data()), cells.size());
-    cells.push_back(char(crc >> 8));
-    cells.push_back(char(crc & 0xFF));
+    appendCrc(cells);
     return cells;
 }
 
@@ -85,9 +89,7 @@ std::string encodeIsh(const uint8_t *data, size_t size, const IshSource &source,
     const int recordLength = info.recordLength;
     const size_t rowsPerBlock = size_t(recordLength - 3); // D
     std::string payload(reinterpret_cast<const char *>(data), size);
-    const uint16_t fileCrc = crc16(data, size);
-    payload.push_back(char(fileCrc >> 8));
-    payload.push_back(char(fileCrc & 0xFF));
+    appendCrc(payload);
     const size_t records = (payload.size() + rowsPerBlock - 1) / rowsPerBlock;
     const size_t blocks = (records + rowsPerBlock - 1) / rowsPerBlock;
     const size_t lines = records + 2 * blocks + 4;

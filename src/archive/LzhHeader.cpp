@@ -20,7 +20,7 @@ constexpr int64_t kFiletimeUnixEpoch = 116444736000000000LL;
 // Name parts as the header stores them, before decoding.
 struct RawNames
 {
-    std::string directory; // 0xFF-separated (levels 1, 2) or part of a "\"-separated path (level 0)
+    std::string directory; // 0xFF-separated (levels 1, 2; level 0 has the whole path in name)
     std::string name;
     std::u16string unicodeDirectory;
     std::u16string unicodeName;
@@ -84,8 +84,8 @@ void assemblePath(const RawNames &raw, MemberHeader &header)
     header.path = path;
 }
 
-// The extended headers of levels 1 and 2: a chain of (size, type, data) starting at
-// chainStart inside [0, limit). Returns the offset after the chain, or 0 if it is broken.
+// The extended headers of levels 1 and 2: a chain of (size, type, data) whose first
+// size is at sizeField, inside [0, limit). Returns the offset after the chain, or 0 if it is broken.
 size_t readExtendedHeaders(const uint8_t *base, size_t limit, size_t sizeField, MemberHeader &header,
                            RawNames &raw, size_t &crcOffset, std::string &error)
 {
@@ -182,7 +182,7 @@ HeaderStatus readHeader(const uint8_t *data, size_t size, size_t offset, MemberH
         if (byteSum(base + 2, headerLength - 2) != base[1])
             return damaged(error, "a member header fails its checksum");
         header.dosTime = get32(base + 15);
-        std::string name(reinterpret_cast<const char *>(base + 22), nameLength);
+        raw.name.assign(reinterpret_cast<const char *>(base + 22), nameLength);
         if (header.level == 0) {
             header.attribute = base[19];
             header.packedSize = get32(base + 7);
@@ -193,11 +193,9 @@ HeaderStatus readHeader(const uint8_t *data, size_t size, size_t offset, MemberH
                 header.unixTime = int64_t(get32(base + extension + 2));
                 header.unixMode = get16(base + extension + 6);
             }
-            raw.name = name;
         } else {
             header.crc = get16(base + 22 + nameLength);
             header.osId = base[24 + nameLength];
-            raw.name = name;
             const uint64_t skipSize = get32(base + 7);
             const size_t chainEnd = readExtendedHeaders(base, available, headerLength - 2, header, raw, crcOffset, error);
             if (chainEnd == 0)
@@ -231,12 +229,9 @@ HeaderStatus readHeader(const uint8_t *data, size_t size, size_t offset, MemberH
     header.isSymlink = header.isDirectory && header.unixMode && (*header.unixMode & 0170000) == 0120000;
     if (header.isSymlink)
         header.isDirectory = false;
-    if (header.level == 0) {
-        // Level 0 keeps the whole path in one "\"-separated field.
-        raw.directory.clear();
-        if (!raw.name.empty() && raw.name.back() == '\\')
-            header.isDirectory = true;
-    }
+    // Level 0 keeps the whole path in one "\"-separated field.
+    if (header.level == 0 && !raw.name.empty() && raw.name.back() == '\\')
+        header.isDirectory = true;
     assemblePath(raw, header);
     header.dataOffset = offset + headerLength;
     if (header.packedSize > size - header.dataOffset)

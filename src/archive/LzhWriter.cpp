@@ -1,14 +1,13 @@
 #include "LzhWriter.h"
 
+#include "ArchivedName.h"
 #include "ByteIo.h"
 #include "Crc16.h"
 #include "LhEncoder.h"
-#include "ArchivedName.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <vector>
 #include <cstring>
+#include <vector>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,19 +18,6 @@ namespace Lzh {
 namespace {
 
 constexpr uint8_t kOsMsDos = 'M';
-
-struct StoredName
-{
-    std::string bytes; // the path in the archive's encoding
-    bool utf8 = false; // true when it needs the code-page mark
-};
-
-StoredName storedName(const std::string &path)
-{
-    StoredName name;
-    name.bytes = ArchivedName::toArchive(path, &name.utf8);
-    return name;
-}
 
 void putExtension(std::string &header, uint8_t type, const std::string &data)
 {
@@ -45,14 +31,15 @@ void putExtension(std::string &header, uint8_t type, const std::string &data)
 std::string makeLevel2Header(const NewMember &member, const char *method, uint64_t packedSize,
                              uint64_t originalSize, uint16_t crc)
 {
-    const StoredName name = storedName(member.path);
-    std::string directory, fileName = name.bytes;
+    bool utf8 = false; // true when the name needs the code-page mark
+    const std::string stored = ArchivedName::toArchive(member.path, &utf8);
+    std::string directory, fileName = stored;
     if (member.isDirectory) {
-        directory = name.bytes + "/";
+        directory = stored + "/";
         fileName.clear();
-    } else if (const size_t slash = name.bytes.rfind('/'); slash != std::string::npos) {
-        directory = name.bytes.substr(0, slash + 1);
-        fileName = name.bytes.substr(slash + 1);
+    } else if (const size_t slash = stored.rfind('/'); slash != std::string::npos) {
+        directory = stored.substr(0, slash + 1);
+        fileName = stored.substr(slash + 1);
     }
     for (char &c : directory)
         if (c == '/')
@@ -77,7 +64,7 @@ std::string makeLevel2Header(const NewMember &member, const char *method, uint64
     extensions.push_back({0x01, fileName});
     if (!directory.empty())
         extensions.push_back({0x02, directory});
-    if (name.utf8) {
+    if (utf8) {
         std::string codePage;
         put32(codePage, 65001);
         extensions.push_back({0x46, codePage});

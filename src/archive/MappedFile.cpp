@@ -30,6 +30,7 @@ bool MappedFile::open(const std::string &path)
         return false;
     }
     m_size = size_t(st.st_size);
+    m_modified = int64_t(st.st_mtim.tv_sec);
     if (m_size > 0) {
         void *mapping = mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE, fd, 0);
         if (mapping == MAP_FAILED) {

@@ -16,9 +16,12 @@ public:
     bool open(const std::string &path);
     const uint8_t *data() const { return m_data; }
     size_t size() const { return m_size; }
+    // The file's modification time (Unix seconds) when it was opened.
+    int64_t modified() const { return m_modified; }
 
 private:
     const uint8_t *m_data = nullptr;
     size_t m_size = 0;
+    int64_t m_modified = 0;
     void *m_mapping = nullptr;
 };

@@ -3,6 +3,8 @@
 #include "LarcDecoder.h"
 #include "LhDecoder.h"
 
+#include <algorithm>
+
 namespace Lzh {
 namespace {
 
@@ -24,18 +26,9 @@ DecodeStatus copyStored(const uint8_t *packed, size_t packedSize, uint64_t origi
 
 } // namespace
 
-bool methodSupported(std::string_view method)
-{
-    LhParameters parameters;
-    return method.size() == 5
-        && (isStored(method) || method == "-lzs-" || method == "-lz5-" || lhParametersFor(method.data(), parameters));
-}
-
 DecodeStatus decodeMember(std::string_view method, const uint8_t *packed, size_t packedSize,
                           uint64_t originalSize, const ByteSink &sink)
 {
-    if (!methodSupported(method))
-        return DecodeStatus::Unsupported;
     if (isStored(method))
         return copyStored(packed, packedSize, originalSize, sink);
     if (method == "-lzs-")
@@ -43,7 +36,8 @@ DecodeStatus decodeMember(std::string_view method, const uint8_t *packed, size_t
     if (method == "-lz5-")
         return decodeLz5(packed, packedSize, originalSize, sink);
     LhParameters parameters;
-    lhParametersFor(method.data(), parameters);
+    if (method.size() != 5 || !lhParametersFor(method.data(), parameters))
+        return DecodeStatus::Unsupported;
     return decodeLh(parameters, packed, packedSize, originalSize, sink);
 }
 

@@ -6,9 +6,7 @@
 
 namespace Lzh {
 
-// True for the methods decodeMember handles.
-bool methodSupported(std::string_view method);
-
+// Unsupported for a method it does not know.
 DecodeStatus decodeMember(std::string_view method, const uint8_t *packed, size_t packedSize,
                           uint64_t originalSize, const ByteSink &sink);
 

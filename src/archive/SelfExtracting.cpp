@@ -52,16 +52,20 @@ std::string selfExtractorProgram()
 
 ArchiverResult makeSelfExtracting(const std::string &archivePath, ArchiverOutput &output)
 {
+    MappedFile whole;
     LzhArchive archive;
     std::string error;
-    if (!archive.open(archivePath, error) || archive.members().empty() || !archive.damage().empty()) {
+    if (!whole.open(archivePath))
+        error = std::strerror(errno);
+    if (!error.empty() || !archive.openBuffer(whole.data(), whole.size(), error) || archive.members().empty()
+        || !archive.damage().empty()) {
         output.line("Cannot make a self-extracting program of \"" + archivePath + "\": "
                     + (error.empty() ? "it is not a sound LZH archive" : error));
         return ArchiverBadArchive;
     }
     const std::string stubPath = selfExtractorProgram();
-    MappedFile stub, whole;
-    if (stubPath.empty() || !stub.open(stubPath) || !whole.open(archivePath)) {
+    MappedFile stub;
+    if (stubPath.empty() || !stub.open(stubPath)) {
         output.line("Cannot make a self-extracting program: the extractor program nx7sfx is missing.");
         return ArchiverCannotWrite;
     }

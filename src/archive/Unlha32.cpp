@@ -55,13 +55,13 @@ ArchiverResult listArchive(const std::string &path, ArchiverOutput &output)
         return ArchiverBadArchive;
     output.line("     Original       Packed  Ratio  Date       Time      Method  CRC   Name");
     for (const Lzh::MemberHeader &header : archive.members()) {
-        const ArchiveMemberInfo info = makeMemberInfo(factsOf(header));
+        const MemberFacts facts = factsOf(header);
+        const ArchiveMemberInfo info = makeMemberInfo(facts);
         char line[160];
-        std::snprintf(line, sizeof line, "%13llu %12llu %5.1f%%  %04u/%02u/%02u %02u:%02u:%02u  %s  %04X  ",
+        std::snprintf(line, sizeof line, "%13llu %12llu %5.1f%%  %s  %s  %04X  ",
                       static_cast<unsigned long long>(header.originalSize),
                       static_cast<unsigned long long>(header.packedSize), info.ratio / 10.0,
-                      1980u + (info.date >> 9), (info.date >> 5) & 15u, info.date & 31u, info.time >> 11u,
-                      (info.time >> 5) & 63u, (info.time & 31u) * 2, header.method.c_str(), header.crc);
+                      DosTime::text(facts.dosDateTime).c_str(), header.method.c_str(), header.crc);
         output.line(line + std::string(info.fileName));
     }
     output.line(std::to_string(archive.members().size()) + " members.");

@@ -58,8 +58,7 @@ bool isCp932TrailByte(std::string_view bytes, size_t index)
         return false;
     size_t i = 0;
     while (i < index) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+        const bool lead = isCp932LeadByte(static_cast<unsigned char>(bytes[i]));
         if (lead && i + 1 == index)
             return true;
         i += lead ? 2 : 1;

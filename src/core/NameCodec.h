@@ -19,6 +19,12 @@ QString fromCp932(std::string_view bytes, bool *ok = nullptr);
 
 bool isValidUtf8(std::string_view bytes);
 
+// True for the first byte of a CP932 (Shift-JIS) double-byte character.
+constexpr bool isCp932LeadByte(unsigned char byte)
+{
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
 // True when the byte at index is the second byte of a CP932 double-byte character, as
 // the 0x5C of "表" (0x95 0x5C) is: such a byte is no backslash. Bytes that are valid
 // UTF-8 hold no such characters.

@@ -17,26 +17,6 @@ namespace {
 
 using Operation = int (*)(const std::string &command, char *output, size_t size);
 
-int runLha(const std::string &command, char *output, size_t size)
-{
-    return Unlha(nullptr, command, output, size);
-}
-
-int runZip(const std::string &command, char *output, size_t size)
-{
-    return UnZip(nullptr, command, output, size);
-}
-
-int runCab(const std::string &command, char *output, size_t size)
-{
-    return Cab(nullptr, command, output, size);
-}
-
-int runIsh(const std::string &command, char *output, size_t size)
-{
-    return IshEx(command, output, size);
-}
-
 struct Kind
 {
     const char *name;
@@ -44,10 +24,10 @@ struct Kind
 };
 
 const Kind kKinds[] = {
-    {"lha", runLha},
-    {"zip", runZip},
-    {"cab", runCab},
-    {"ish", runIsh},
+    {"lha", [](const std::string &command, char *output, size_t size) { return Unlha(nullptr, command, output, size); }},
+    {"zip", [](const std::string &command, char *output, size_t size) { return UnZip(nullptr, command, output, size); }},
+    {"cab", [](const std::string &command, char *output, size_t size) { return Cab(nullptr, command, output, size); }},
+    {"ish", IshEx},
 };
 
 std::string commandLineOf(int argc, char **argv)
