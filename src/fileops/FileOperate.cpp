@@ -87,15 +87,12 @@ std::string MarkedPathList()
     const FileList &files = MainB::Files();
     if (files.count() == 0)
         return {};
-    std::string list;
+    std::vector<std::string> paths;
     for (const FileEntry &entry : files.entries()) {
-        if (entry.marked()) {
-            list += MainB::AddPathSeparator(files.currentFolder) + entry.name;
-            list += '\0';
-        }
+        if (entry.marked())
+            paths.push_back(MainB::AddPathSeparator(files.currentFolder) + entry.name);
     }
-    list += '\0';
-    return list;
+    return FileOps::JoinSourceList(paths);
 }
 
 bool FileOperate(int operation, int flags, const std::string &destination)
