@@ -12,7 +12,6 @@
 #include "Wildcard.h"
 
 #include <fstream>
-#include <unistd.h>
 
 namespace MiscB {
 
@@ -74,10 +73,11 @@ void DeleteByList()
     const std::vector<QString> patterns = ReadDeleteList(listFile);
     FileOps::RunBesideEventLoop([&] {
         FileIo &io = systemFileIo();
+        std::vector<std::string> names;
+        if (io.listDirectory(folder, names) != 0)
+            return;
+        // A name an earlier pattern removed no longer passes DeletedByList's stat.
         for (const QString &pattern : patterns) {
-            std::vector<std::string> names;
-            if (io.listDirectory(folder, names) != 0)
-                break;
             for (const std::string &name : names) {
                 if (DeletedByList(pattern, folder, name))
                     io.unlink(MainB::AddPathSeparator(folder) + name); // one that will not go is skipped
