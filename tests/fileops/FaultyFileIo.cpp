@@ -45,12 +45,7 @@ int FaultyFileIo::openRead(const std::string &path)
 
 int FaultyFileIo::createExclusive(const std::string &path, mode_t mode)
 {
-    if (inject(Naming | Writing))
-        return -1;
-    const int fd = SystemFileIo::createExclusive(path, mode);
-    if (fd >= 0)
-        m_outputs.insert(fd);
-    return fd;
+    return inject(Naming | Writing) ? -1 : noteOutput(SystemFileIo::createExclusive(path, mode));
 }
 
 int FaultyFileIo::createUnnamed(const std::string &folder, mode_t mode)
@@ -59,9 +54,11 @@ int FaultyFileIo::createUnnamed(const std::string &folder, mode_t mode)
         errno = EOPNOTSUPP;
         return -1;
     }
-    if (inject(Naming | Writing))
-        return -1;
-    const int fd = SystemFileIo::createUnnamed(folder, mode);
+    return inject(Naming | Writing) ? -1 : noteOutput(SystemFileIo::createUnnamed(folder, mode));
+}
+
+int FaultyFileIo::noteOutput(int fd)
+{
     if (fd >= 0)
         m_outputs.insert(fd);
     return fd;
