@@ -11,7 +11,6 @@
 
 #include <QTest>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace FileOps;
 using Fault = FaultyFileIo::Fault;
