@@ -231,9 +231,7 @@ FileOperation::Step FileOperation::copyFolder(const std::string &source, const s
                                                    const std::string &childTarget) {
         return copyEntry(child, childSt, childTarget, moving ? &moved : nullptr, created);
     });
-    const Step removal = removeMovedSources(moved);
-    if (result == Step::Done || removal == Step::Stop)
-        result = removal;
+    result = removeMovedSources(moved, result);
     if (created) {
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         if ((m_io.chmod(target, st.st_mode & 07777) != 0 || m_io.setTimes(target, times) != 0)
@@ -287,12 +285,16 @@ FileOperation::Step FileOperation::mergeFolders(const std::string &source, const
                                                    const std::string &childTarget) {
         return moveEntry(child, childSt, childTarget, entryTotals(childSt), moved);
     });
-    const Step removal = removeMovedSources(moved);
-    if (result == Step::Done || removal == Step::Stop)
-        result = removal;
+    result = removeMovedSources(moved, result);
     if (result == Step::Done && m_io.rmdir(source) != 0)
         result = fail(source, errno);
     return result;
+}
+
+FileOperation::Step FileOperation::removeMovedSources(MovedFiles &moved, Step walked)
+{
+    const Step removal = removeMovedSources(moved);
+    return walked == Step::Done || removal == Step::Stop ? removal : walked;
 }
 
 FileOperation::Step FileOperation::removeMovedSources(MovedFiles &moved)
