@@ -6,7 +6,6 @@
 // Usage: bench_copy [--dir FOLDER] [--rounds N] [--flags F]
 //   (default: $TMPDIR or /tmp, 3 rounds, flags 0x14 as a drop copies; 0x10 counts the
 //   totals for a progress window beside the copy, as the copy command does)
-#include "FileIo.h"
 #include "OperationRunner.h"
 #include "TreeRemover.h"
 

@@ -11,8 +11,8 @@
 #include "SettingsStore.h"
 #include "Wildcard.h"
 
+#include <algorithm>
 #include <fstream>
-#include <unistd.h>
 
 namespace MiscB {
 
@@ -38,9 +38,11 @@ std::vector<QString> ReadDeleteList(const std::string &path)
     return patterns;
 }
 
-bool DeletedByList(const QString &pattern, const std::string &folder, const std::string &name)
+bool DeletedByList(const std::vector<Wildcard> &wildcards, const std::string &folder, const std::string &name)
 {
-    if (name.empty() || name.front() == '.' || !Wildcard(QStringLiteral("*.") + pattern).matches(std::string_view(name)))
+    if (name.empty() || name.front() == '.'
+        || std::none_of(wildcards.begin(), wildcards.end(),
+                        [&](const Wildcard &w) { return w.matches(std::string_view(name)); }))
         return false;
     struct stat st;
     const std::string path = MainB::AddPathSeparator(folder) + name;
@@ -71,17 +73,17 @@ void DeleteByList()
     }
     ui.setBusy(true);
     ui.statusText(QStringLiteral("Files Killing..."));
-    const std::vector<QString> patterns = ReadDeleteList(listFile);
+    std::vector<Wildcard> wildcards;
+    for (const QString &pattern : ReadDeleteList(listFile))
+        wildcards.emplace_back(QStringLiteral("*.") + pattern);
     FileOps::RunBesideEventLoop([&] {
         FileIo &io = systemFileIo();
-        for (const QString &pattern : patterns) {
-            std::vector<std::string> names;
-            if (io.listDirectory(folder, names) != 0)
-                break;
-            for (const std::string &name : names) {
-                if (DeletedByList(pattern, folder, name))
-                    io.unlink(MainB::AddPathSeparator(folder) + name); // one that will not go is skipped
-            }
+        std::vector<std::string> names;
+        if (io.listDirectory(folder, names) != 0)
+            return;
+        for (const std::string &name : names) {
+            if (DeletedByList(wildcards, folder, name))
+                io.unlink(MainB::AddPathSeparator(folder) + name); // one that will not go is skipped
         }
     });
     ui.statusText(QString());

@@ -35,12 +35,18 @@ bool sameFolder(const std::string &a, const std::string &b)
     return io.stat(a, sa) == 0 && io.stat(b, sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// The full path of name (an entry, or a relative path) in the shown folder.
+std::string inShownFolder(const std::string &name)
+{
+    return MainB::AddPathSeparator(MainB::Files().currentFolder) + name;
+}
+
 // A typed destination is relative to the shown folder.
 std::string absoluteFolder(const std::string &dest)
 {
     if (dest.empty() || dest.front() == '/')
         return dest;
-    return MainB::AddPathSeparator(MainB::Files().currentFolder) + dest;
+    return inShownFolder(dest);
 }
 
 int copyFile(const std::string &source, const std::string &target)
@@ -60,7 +66,7 @@ bool duplicateMarked(const std::string &dest)
     const FileList &files = MainB::Files();
     int made = 0;
     for (const FileEntry &entry : files.entries()) {
-        if (entry.marked() && MainB::PathExists(MainB::AddPathSeparator(files.currentFolder) + entry.name, 0)
+        if (entry.marked() && MainB::PathExists(inShownFolder(entry.name), 0)
             && DuplicateInFolder(entry.name, dest))
             ++made;
     }
@@ -87,15 +93,12 @@ std::string MarkedPathList()
     const FileList &files = MainB::Files();
     if (files.count() == 0)
         return {};
-    std::string list;
+    std::vector<std::string> paths;
     for (const FileEntry &entry : files.entries()) {
-        if (entry.marked()) {
-            list += MainB::AddPathSeparator(files.currentFolder) + entry.name;
-            list += '\0';
-        }
+        if (entry.marked())
+            paths.push_back(inShownFolder(entry.name));
     }
-    list += '\0';
-    return list;
+    return FileOps::JoinSourceList(paths);
 }
 
 bool FileOperate(int operation, int flags, const std::string &destination)
@@ -112,7 +115,7 @@ bool FileOperate(int operation, int flags, const std::string &destination)
     } else if (files.count() > 0 && MainB::EntryKind(files.cursor) == 3) {
         const std::string &name = files.entry(files.cursor).name;
         sources = operation == FO_COPY && RegB::Settings().oSame
-            ? FileOps::JoinSourceList({MainB::AddPathSeparator(MainB::AddPathSeparator(files.currentFolder) + name) + "*.*"})
+            ? FileOps::JoinSourceList({MainB::AddPathSeparator(inShownFolder(name)) + "*.*"})
             : FileOps::JoinSourceList({MainB::CursorPath()});
     } else {
         const std::string source = MainB::CursorPath();
@@ -162,7 +165,7 @@ bool DuplicateInFolder(const std::string &name, const std::string &dest)
                        Interaction::Buttons::YesNo)
             != Interaction::Answer::Yes)
         return false;
-    if (const int err = copyFile(MainB::AddPathSeparator(MainB::Files().currentFolder) + name, target)) {
+    if (const int err = copyFile(inShownFolder(name), target)) {
         MainB::ShowMessage(RunError::fromErrno(err));
         return false;
     }

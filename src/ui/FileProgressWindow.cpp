@@ -2,12 +2,12 @@
 
 #include "FileOperate.h"
 #include "NameCodec.h"
+#include "NumberText.h"
 #include "Nx7CF.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,11 +22,6 @@ QString captionOf(FileOps::Operation operation)
     case FileOps::Operation::Delete: break;
     }
     return QStringLiteral("削除しています...");
-}
-
-QString number(uint64_t n)
-{
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(qulonglong(n));
 }
 
 } // namespace
@@ -61,8 +56,8 @@ void FileProgressWindow::update(const FileOps::Progress &state)
 {
     m_lblItem->setText(NameCodec::display(state.currentItem));
     m_lblCount->setText(QStringLiteral("%1 / %2 個    %3 / %4 ﾊﾞｲﾄ")
-                            .arg(number(state.itemsDone), number(state.itemsTotal), number(state.bytesDone),
-                                 number(state.bytesTotal)));
+                            .arg(MainB::GroupedNumber(state.itemsDone), MainB::GroupedNumber(state.itemsTotal),
+                                 MainB::GroupedNumber(state.bytesDone), MainB::GroupedNumber(state.bytesTotal)));
     const uint64_t total = state.bytesTotal ? state.bytesTotal : state.itemsTotal;
     const uint64_t done = state.bytesTotal ? state.bytesDone : state.itemsDone;
     m_barBytes->setValue(total ? int(std::min<uint64_t>(done, total) * 1000 / total) : 0);

@@ -121,7 +121,6 @@ int Nx7CF::VB4SetCopy(int iDir, bool bMove, std::string &sRtnDir, QWidget *paren
 void Nx7CF::prepare(int iDir, bool bMove)
 {
     m_bOK = false;
-    m_bMove = bMove;
     const SettingsStore &settings = RegB::Settings();
     m_cboDest->clear();
     m_cboHist->clear();

@@ -55,7 +55,6 @@ private:
     QCheckBox *m_chkConf;
 
     bool m_bOK = false;
-    bool m_bMove = false;
     bool m_bSingleCopy = false;
     bool m_bNoConf = false;
     std::string m_sDest;

@@ -45,12 +45,7 @@ int FaultyFileIo::openRead(const std::string &path)
 
 int FaultyFileIo::createExclusive(const std::string &path, mode_t mode)
 {
-    if (inject(Naming | Writing))
-        return -1;
-    const int fd = SystemFileIo::createExclusive(path, mode);
-    if (fd >= 0)
-        m_outputs.insert(fd);
-    return fd;
+    return inject(Naming | Writing) ? -1 : noteOutput(SystemFileIo::createExclusive(path, mode));
 }
 
 int FaultyFileIo::createUnnamed(const std::string &folder, mode_t mode)
@@ -59,9 +54,19 @@ int FaultyFileIo::createUnnamed(const std::string &folder, mode_t mode)
         errno = EOPNOTSUPP;
         return -1;
     }
-    if (inject(Naming | Writing))
-        return -1;
-    const int fd = SystemFileIo::createUnnamed(folder, mode);
+    return inject(Naming | Writing) ? -1 : noteOutput(SystemFileIo::createUnnamed(folder, mode));
+}
+
+bool FaultyFileIo::fastPathRefused(int error)
+{
+    if (!m_plan.slowPath)
+        return false;
+    errno = error;
+    return true;
+}
+
+int FaultyFileIo::noteOutput(int fd)
+{
     if (fd >= 0)
         m_outputs.insert(fd);
     return fd;
@@ -87,29 +92,17 @@ ssize_t FaultyFileIo::write(int fd, const void *buffer, size_t size)
 
 ssize_t FaultyFileIo::copyFileRange(int in, int out, size_t size)
 {
-    if (m_plan.slowPath) {
-        errno = ENOSYS;
-        return -1;
-    }
-    return inject(Reading | Writing) ? -1 : SystemFileIo::copyFileRange(in, out, size);
+    return (fastPathRefused(ENOSYS) || inject(Reading | Writing)) ? -1 : SystemFileIo::copyFileRange(in, out, size);
 }
 
 ssize_t FaultyFileIo::sendFile(int out, int in, size_t size)
 {
-    if (m_plan.slowPath) {
-        errno = ENOSYS;
-        return -1;
-    }
-    return inject(Reading | Writing) ? -1 : SystemFileIo::sendFile(out, in, size);
+    return (fastPathRefused(ENOSYS) || inject(Reading | Writing)) ? -1 : SystemFileIo::sendFile(out, in, size);
 }
 
 int FaultyFileIo::cloneFile(int out, int in)
 {
-    if (m_plan.slowPath) {
-        errno = EOPNOTSUPP;
-        return -1;
-    }
-    return SystemFileIo::cloneFile(out, in);
+    return fastPathRefused(EOPNOTSUPP) ? -1 : SystemFileIo::cloneFile(out, in);
 }
 
 int FaultyFileIo::syncFileSystem(const std::string &path)

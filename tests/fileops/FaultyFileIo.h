@@ -60,6 +60,10 @@ private:
     enum Class : unsigned { Writing = 1, Reading = 2, Naming = 4 };
     // True (errno set) when this call fails; also performs a vanish that is due.
     bool inject(unsigned callClass, bool isUnlink = false);
+    // With slowPath, true (errno set to error) as a kernel that lacks the fast path.
+    bool fastPathRefused(int error);
+    // Remembers a file opened for writing (fd, or -1 passed through) and returns fd.
+    int noteOutput(int fd);
 
     Plan m_plan;
     int m_calls = 0;

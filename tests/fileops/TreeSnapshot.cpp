@@ -1,6 +1,7 @@
 #include "TreeSnapshot.h"
 
 #include "FileCopier.h"
+#include "TestEnvironment.h"
 #include "TreeRemover.h"
 
 #include <cerrno>
@@ -39,7 +40,7 @@ void walk(const std::string &root, const std::string &relative, TreeSnapshot &sn
             const ssize_t n = readlink(full.c_str(), target, sizeof target);
             snapshot.links[rel] = std::string(target, size_t(n > 0 ? n : 0));
         } else {
-            snapshot.files[rel] = ReadFile(full);
+            snapshot.files[rel] = readFile(full);
         }
     }
     closedir(dir);
@@ -63,6 +64,11 @@ ScratchFolder::~ScratchFolder()
     }
 }
 
+std::string FastScratchBase()
+{
+    return access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::string();
+}
+
 TreeSnapshot SnapshotTree(const std::string &root)
 {
     TreeSnapshot snapshot;
@@ -84,19 +90,6 @@ void WriteFile(const std::string &path, const std::string &content, unsigned mod
     }
     close(fd);
     fchmodat(AT_FDCWD, path.c_str(), mode, 0);
-}
-
-std::string ReadFile(const std::string &path)
-{
-    std::string content;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return content;
-    char buffer[65536];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
-        content.append(buffer, size_t(n));
-    close(fd);
-    return content;
 }
 
 bool Exists(const std::string &path)

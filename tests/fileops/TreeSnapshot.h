@@ -31,10 +31,13 @@ private:
     std::string m_path;
 };
 
+// /dev/shm where it can be written (tmpfs: fast for tests that write hundreds of
+// trees), else empty: ScratchFolder's default base.
+std::string FastScratchBase();
+
 TreeSnapshot SnapshotTree(const std::string &root);
 
 void WriteFile(const std::string &path, const std::string &content, unsigned mode = 0644);
-std::string ReadFile(const std::string &path);
 bool Exists(const std::string &path);
 std::string RandomBytes(std::mt19937 &rng, size_t size);
 

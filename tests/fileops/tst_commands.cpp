@@ -101,8 +101,8 @@ private slots:
         QVERIFY(!dialog.shownMove);
         const TreeSnapshot out = SnapshotTree(m_out);
         QCOMPARE(out.files.size(), size_t(2));
-        QCOMPARE(out.files.at("a.txt"), ReadFile(m_here + "/a.txt"));
-        QCOMPARE(out.files.at("c.txt"), ReadFile(m_here + "/c.txt"));
+        QCOMPARE(out.files.at("a.txt"), readFile(m_here + "/a.txt"));
+        QCOMPARE(out.files.at("c.txt"), readFile(m_here + "/c.txt"));
         QCOMPARE(RegB::Settings().dirCopy[0], m_out);
         QCOMPARE(ui.beeps(), 1);
         QVERIFY(!ReRead());
@@ -158,7 +158,7 @@ private slots:
         move ? MoveCommand() : CopyCommand();
 
         QCOMPARE(dialog.shownKind, 3);
-        QCOMPARE(ReadFile(m_out + "/" + lands.toStdString()), std::string("x"));
+        QCOMPARE(readFile(m_out + "/" + lands.toStdString()), std::string("x"));
         QCOMPARE(Exists(m_here + "/sub"), !move);
         QCOMPARE(ReRead(), move);
     }
@@ -174,7 +174,7 @@ private slots:
 
         QVERIFY(dialog.shownMove);
         QVERIFY(!Exists(m_here + "/a.txt") && !Exists(m_here + "/b.txt"));
-        QCOMPARE(ReadFile(m_out + "/a.txt"), std::string("content of a.txt"));
+        QCOMPARE(readFile(m_out + "/a.txt"), std::string("content of a.txt"));
         QVERIFY(ReRead());
         QVERIFY(RegB::Settings().dirCopy[0].empty()); // a move adds nothing to the history
     }
@@ -205,7 +205,7 @@ private slots:
 
         CopyCommand();
 
-        QCOMPARE(ReadFile(m_out + "/a.txt"), replaced ? std::string("content of a.txt") : std::string("old"));
+        QCOMPARE(readFile(m_out + "/a.txt"), replaced ? std::string("content of a.txt") : std::string("old"));
         QCOMPARE(ui.criticalTexts(), replaced ? QStringList() : QStringList{kOperationFailed});
         QCOMPARE(RegB::Settings().dirCopy[0].empty(), !replaced);
         QVERIFY(ui.scriptUsedUp());
@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(ui.asked()[0].text, QStringLiteral("このﾌｫﾙﾀﾞには既に '%1' ﾌｧｲﾙが存在します。\n\n新しいﾌｧｲﾙ名を")
                                          .arg(QString::fromStdString(first)));
         QCOMPARE(ui.asked()[0].initial, QString::fromStdString(first));
-        QCOMPARE(ReadFile(m_here + "/first-copy"), "content of " + first);
+        QCOMPARE(readFile(m_here + "/first-copy"), "content of " + first);
         QVERIFY(ReRead());
         QVERIFY(RegB::Settings().dirCopy[0].empty());
     }
@@ -248,7 +248,7 @@ private slots:
         CopyCommand();
 
         QVERIFY(ui.asked().empty());
-        QCOMPARE(ReadFile(dialog.folder + "/a.txt"), std::string("content of a.txt"));
+        QCOMPARE(readFile(dialog.folder + "/a.txt"), std::string("content of a.txt"));
     }
 
     void duplicateOfCursorFile_data()
@@ -280,9 +280,9 @@ private slots:
 
         const std::string target = m_here + "/" + typed.toStdString();
         if (made)
-            QCOMPARE(ReadFile(target), std::string("content of a.txt"));
+            QCOMPARE(readFile(target), std::string("content of a.txt"));
         else if (typed == u"b.txt")
-            QCOMPARE(ReadFile(target), std::string("content of b.txt"));
+            QCOMPARE(readFile(target), std::string("content of b.txt"));
         QCOMPARE(ui.criticalTexts(), critical.isEmpty() ? QStringList() : QStringList{critical});
         QCOMPARE(RegB::Settings().dirCopy[0], made ? m_here : std::string());
         QCOMPARE(ReRead(), made);
@@ -486,8 +486,8 @@ private slots:
 
         DropFiles({m_out + "/a.txt", m_out + "/new.txt"});
 
-        QCOMPARE(ReadFile(m_here + "/a.txt"), std::string("dropped a"));
-        QCOMPARE(ReadFile(m_here + "/new.txt"), std::string("dropped new"));
+        QCOMPARE(readFile(m_here + "/a.txt"), std::string("dropped a"));
+        QCOMPARE(readFile(m_here + "/new.txt"), std::string("dropped new"));
         QVERIFY(Exists(m_out + "/a.txt"));
         QVERIFY(ui.asked().empty());
         QVERIFY(ReRead());

@@ -11,7 +11,6 @@
 
 #include <QTest>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace FileOps;
 using Fault = FaultyFileIo::Fault;
@@ -20,12 +19,6 @@ namespace {
 
 constexpr int kRuns = 320;
 constexpr size_t kMaxFileSize = 600000; // a few chunks on the read/write path
-
-// Scratch space on tmpfs where there is one: hundreds of trees are written.
-std::string scratchBase()
-{
-    return access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::string();
-}
 
 struct Scenario
 {
@@ -137,7 +130,7 @@ private slots:
         // A clean run counts the calls the fault can hit; the fault then lands on one of them.
         int calls = 0;
         {
-            ScratchFolder dry(scratchBase());
+            ScratchFolder dry(FastScratchBase());
             const Outcome clean = runScenario(seed, s, dry.path(), 0);
             QCOMPARE(clean.result.code(), 0);
             calls = clean.eligibleCalls;
@@ -146,7 +139,7 @@ private slots:
         std::mt19937 rng(seed ^ 0x5eed);
         const int atCall = 1 + int(rng() % unsigned(calls));
 
-        ScratchFolder scratch(scratchBase());
+        ScratchFolder scratch(FastScratchBase());
         const std::string src = scratch.path() + "/src", dst = scratch.path() + "/dst";
         const Outcome outcome = runScenario(seed, s, scratch.path(), atCall);
         const TreeSnapshot &original = outcome.original;

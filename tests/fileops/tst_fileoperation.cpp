@@ -4,6 +4,7 @@
 #include "FileOperation.h"
 #include "ScriptedCallbacks.h"
 #include "TreeRemover.h"
+#include "TestEnvironment.h"
 #include "TreeSnapshot.h"
 
 #include <QTest>
@@ -137,7 +138,7 @@ private slots:
         QCOMPARE(r.code(), code);
         QCOMPARE(int(cb.overwriteAsked.size()), asked);
         for (size_t i = 0; i < names.size(); ++i)
-            QCOMPARE(ReadFile(f.dst + "/" + names[i]), replaced[int(i)] ? "new " + names[i] : std::string("old"));
+            QCOMPARE(readFile(f.dst + "/" + names[i]), replaced[int(i)] ? "new " + names[i] : std::string("old"));
         QVERIFY(SnapshotTree(f.dst).temporaries.empty());
     }
 
@@ -257,7 +258,7 @@ private slots:
         QCOMPARE(one.st_ino, two.st_ino);
         QCOMPARE(one.st_nlink, nlink_t(2));
         QVERIFY(other.st_ino != one.st_ino);
-        QCOMPARE(ReadFile(f.dst + "/src/sub/two"), std::string("shared"));
+        QCOMPARE(readFile(f.dst + "/src/sub/two"), std::string("shared"));
         QCOMPARE(Exists(f.src), Operation(operation) == Operation::Copy);
     }
 
@@ -282,8 +283,8 @@ private slots:
         const Result r = run(Operation::Move, {f.src + "/x"}, f.dst, 0, cb, io);
 
         QVERIFY(r.code() != 0);
-        QCOMPARE(ReadFile(f.src + "/x"), std::string("source"));
-        QCOMPARE(ReadFile(f.dst + "/x"), std::string("target"));
+        QCOMPARE(readFile(f.src + "/x"), std::string("source"));
+        QCOMPARE(readFile(f.dst + "/x"), std::string("target"));
     }
 
     void moveMergesIntoExistingFolder()
@@ -299,8 +300,8 @@ private slots:
         QCOMPARE(run(Operation::Move, {f.src + "/d"}, f.dst, 0, cb).code(), 0);
 
         QVERIFY(!Exists(f.src + "/d"));
-        QCOMPARE(ReadFile(f.dst + "/d/new"), std::string("n"));
-        QCOMPARE(ReadFile(f.dst + "/d/kept"), std::string("k"));
+        QCOMPARE(readFile(f.dst + "/d/new"), std::string("n"));
+        QCOMPARE(readFile(f.dst + "/d/kept"), std::string("k"));
     }
 
     // Removing a tree removes a link inside it, never what the link points to.
@@ -332,7 +333,7 @@ private slots:
         }
 
         QVERIFY(!Exists(f.src));
-        QCOMPARE(ReadFile(outside + "/precious"), std::string("keep me"));
+        QCOMPARE(readFile(outside + "/precious"), std::string("keep me"));
     }
 
     void deleteDeclinedDeletesNothing()
@@ -428,7 +429,7 @@ private slots:
         QCOMPARE(r.failures.size(), size_t(1));
         QCOMPARE(r.failures[0].error, error);
         if (setup == u"file-in-the-way")
-            QCOMPARE(ReadFile(f.dst + "/item"), std::string("a file"));
+            QCOMPARE(readFile(f.dst + "/item"), std::string("a file"));
         QVERIFY(SnapshotTree(dest).temporaries.empty());
     }
 
@@ -450,7 +451,7 @@ private slots:
         const TreeSnapshot after = SnapshotTree(f.dst);
         QVERIFY(after.files.empty());
         QVERIFY(after.temporaries.empty());
-        QCOMPARE(ReadFile(f.src + "/big"), big);
+        QCOMPARE(readFile(f.src + "/big"), big);
     }
 
     // Holes stay holes: a sparse file is copied extent by extent, on every data path.
@@ -486,7 +487,7 @@ private slots:
         const struct stat copy = statOf(f.dst + "/disk.img");
         QCOMPARE(copy.st_size, size);
         QVERIFY2(uint64_t(copy.st_blocks) * 512 < (4u << 20), std::to_string(copy.st_blocks).c_str());
-        QVERIFY(ReadFile(f.dst + "/disk.img") == ReadFile(file));
+        QVERIFY(readFile(f.dst + "/disk.img") == readFile(file));
     }
 
     // The progress window's totals: every entry below each source once (links not
@@ -539,8 +540,8 @@ private slots:
         QCOMPARE(Exists(f.src + "/" + file), kept);
         QCOMPARE(Exists(f.src + "/" + folder), kept);
         if (Operation(operation) != Operation::Delete) {
-            QCOMPARE(ReadFile(f.dst + "/" + file), std::string("data"));
-            QCOMPARE(ReadFile(f.dst + "/" + folder + "/" + file), std::string("inner"));
+            QCOMPARE(readFile(f.dst + "/" + file), std::string("data"));
+            QCOMPARE(readFile(f.dst + "/" + folder + "/" + file), std::string("inner"));
         }
     }
 };

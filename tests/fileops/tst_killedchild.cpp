@@ -20,11 +20,6 @@ namespace {
 constexpr int kPoints = 24;
 constexpr unsigned kTreeSeed = 42;
 
-std::string scratchBase()
-{
-    return access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::string();
-}
-
 // Odd points use temporary names, as on a file system without unnamed files.
 FaultyFileIo::Plan planFor(Operation operation, const std::string &src, int killAt, bool noUnnamed)
 {
@@ -90,7 +85,7 @@ private slots:
         const Operation op = Operation(operation);
         int calls = 0;
         {
-            ScratchFolder dry(scratchBase());
+            ScratchFolder dry(FastScratchBase());
             makeFixture(dry.path(), 0);
             FaultyFileIo io(planFor(op, dry.path() + "/src", 0, point % 2));
             ScriptedCallbacks callbacks;
@@ -99,7 +94,7 @@ private slots:
         }
         const int killAt = 1 + point * (calls - 1) / (kPoints - 1);
 
-        ScratchFolder scratch(scratchBase());
+        ScratchFolder scratch(FastScratchBase());
         makeFixture(scratch.path(), 0);
         const TreeSnapshot original = SnapshotTree(scratch.path() + "/src");
         const int status = runInChild(op, scratch.path(), planFor(op, scratch.path() + "/src", killAt, point % 2));
@@ -127,7 +122,7 @@ private slots:
         QFETCH(int, operation);
         QFETCH(int, delay);
         const Operation op = Operation(operation);
-        ScratchFolder scratch(scratchBase());
+        ScratchFolder scratch(FastScratchBase());
         makeFixture(scratch.path(), 48u << 20);
         const TreeSnapshot original = SnapshotTree(scratch.path() + "/src");
         FaultyFileIo::Plan plan = planFor(op, scratch.path() + "/src", 0, delay % 2);

@@ -5,6 +5,7 @@
 #include "OperationRunner.h"
 #include "ProgressView.h"
 #include "ScriptedInteraction.h"
+#include "TestEnvironment.h"
 #include "TreeSnapshot.h"
 
 #include <QTest>
@@ -141,7 +142,7 @@ private slots:
         const QString text = m_script->asked().at(0).text;
         QVERIFY2(text.contains(u"'a.txt'") && text.contains(u"123,456 バイト") && text.contains(u"7 バイト"),
                  qPrintable(text));
-        QCOMPARE(ReadFile(f.dst + "/a.txt"), std::string(7, 'o'));
+        QCOMPARE(readFile(f.dst + "/a.txt"), std::string(7, 'o'));
     }
 
     void deleteQuestionTexts_data()

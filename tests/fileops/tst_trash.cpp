@@ -3,6 +3,7 @@
 #include "FileIo.h"
 #include "FileOperation.h"
 #include "ScriptedCallbacks.h"
+#include "TestEnvironment.h"
 #include "TreeSnapshot.h"
 
 #include <QDateTime>
@@ -77,8 +78,8 @@ private slots:
         QCOMPARE(r.code(), 0);
         QVERIFY(!Exists(path));
         const std::string trashed = dataHome + "/Trash/files/" + name.toStdString();
-        QCOMPARE(ReadFile(folder ? trashed + "/inside" : trashed), std::string(folder ? "in" : "content"));
-        const std::string info = "\n" + ReadFile(dataHome + "/Trash/info/" + name.toStdString() + ".trashinfo");
+        QCOMPARE(readFile(folder ? trashed + "/inside" : trashed), std::string(folder ? "in" : "content"));
+        const std::string info = "\n" + readFile(dataHome + "/Trash/info/" + name.toStdString() + ".trashinfo");
         QVERIFY2(info.starts_with("\n[Trash Info]\n"), info.c_str());
         QCOMPARE(percentDecoded(valueOf(info, "Path")), path);
         const QString date = QString::fromStdString(valueOf(info, "DeletionDate"));

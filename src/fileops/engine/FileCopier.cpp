@@ -1,6 +1,7 @@
 #include "FileCopier.h"
 
 #include "FileIo.h"
+#include "Path.h"
 
 #include <algorithm>
 #include <atomic>
@@ -146,10 +147,9 @@ int FileCopier::nameUnnamed(int out, const std::string &target, bool replace, st
 int FileCopier::createUnderTemporaryName(const std::string &target, std::string &temp,
                                          const std::function<int(const std::string &)> &create)
 {
-    const std::string folder = folderOf(target);
+    const std::string stem = MainB::AddPathSeparator(folderOf(target)) + m_tempStem;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = (folder == "/" ? "" : folder) + "/" + m_tempStem + std::to_string(g_tempCounter.fetch_add(1))
-            + kTempSuffix;
+        temp = stem + std::to_string(g_tempCounter.fetch_add(1)) + kTempSuffix;
         const int err = create(temp);
         if (err != EEXIST) {
             if (err != 0)

@@ -17,16 +17,9 @@ const std::string kIntoItself = "フォルダをそれ自身の中へコピー�
 const std::string kSameFile = "コピー元とコピー先が同じファイルです。";
 const std::string kSpecialFile = "デバイスやパイプなどの特殊ファイルはコピーできません。";
 const std::string kFileInTheWay = "フォルダが必要な場所に同じ名前のファイルがあります。";
+const std::string kFolderInTheWay = "ファイルの置き場所に同じ名前のフォルダがあります。";
 // The copies a move flushes at once before it removes their sources.
 constexpr size_t kMovedBatch = 256;
-
-const std::string kFolderInTheWay = "ファイルの置き場所に同じ名前のフォルダがあります。";
-
-std::string nameOf(const std::string &path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 std::string withoutTrailingSlash(std::string path)
 {
@@ -38,6 +31,12 @@ std::string withoutTrailingSlash(std::string path)
 bool sameFile(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// What finishing one entry accomplishes when nothing below it was counted.
+Totals entryTotals(const struct stat &st)
+{
+    return {1, S_ISREG(st.st_mode) ? uint64_t(st.st_size) : 0};
 }
 
 } // namespace
@@ -145,7 +144,7 @@ Totals FileOperation::itemTotals(const struct stat &st) const
         if (const std::optional<Totals> counted = m_counter->totalsOf(m_itemIndex))
             return *counted;
     }
-    return {1, S_ISREG(st.st_mode) ? uint64_t(st.st_size) : 0};
+    return entryTotals(st);
 }
 
 bool FileOperation::isInsideSource(const std::string &source)
@@ -163,7 +162,7 @@ FileOperation::Step FileOperation::transferItem(const std::string &source, Moved
         return fail(source, errno);
     if (S_ISDIR(st.st_mode) && isInsideSource(source))
         return fail(source, EINVAL, kIntoItself);
-    const std::string target = MainB::AddPathSeparator(m_destinationReal) + nameOf(source);
+    const std::string target = MainB::AddPathSeparator(m_destinationReal) + HelperLib::TavExtractFile(source);
     return moved ? moveEntry(source, st, target, itemTotals(st), *moved) : copyEntry(source, st, target, nullptr);
 }
 
@@ -232,9 +231,7 @@ FileOperation::Step FileOperation::copyFolder(const std::string &source, const s
                                                    const std::string &childTarget) {
         return copyEntry(child, childSt, childTarget, moving ? &moved : nullptr, created);
     });
-    const Step removal = removeMovedSources(moved);
-    if (result == Step::Done || removal == Step::Stop)
-        result = removal;
+    result = removeMovedSources(moved, result);
     if (created) {
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         if ((m_io.chmod(target, st.st_mode & 07777) != 0 || m_io.setTimes(target, times) != 0)
@@ -286,15 +283,18 @@ FileOperation::Step FileOperation::mergeFolders(const std::string &source, const
     MovedFiles moved{target, {}};
     Step result = forEachEntry(source, target, [&](const std::string &child, const struct stat &childSt,
                                                    const std::string &childTarget) {
-        return moveEntry(child, childSt, childTarget, {1, S_ISREG(childSt.st_mode) ? uint64_t(childSt.st_size) : 0},
-                         moved);
+        return moveEntry(child, childSt, childTarget, entryTotals(childSt), moved);
     });
-    const Step removal = removeMovedSources(moved);
-    if (result == Step::Done || removal == Step::Stop)
-        result = removal;
+    result = removeMovedSources(moved, result);
     if (result == Step::Done && m_io.rmdir(source) != 0)
         result = fail(source, errno);
     return result;
+}
+
+FileOperation::Step FileOperation::removeMovedSources(MovedFiles &moved, Step walked)
+{
+    const Step removal = removeMovedSources(moved);
+    return walked == Step::Done || removal == Step::Stop ? removal : walked;
 }
 
 FileOperation::Step FileOperation::removeMovedSources(MovedFiles &moved)

@@ -52,6 +52,9 @@ private:
     Step mergeFolders(const std::string &source, const std::string &target);
     // Flushes the batch's copies to the disk, then removes their sources.
     Step removeMovedSources(MovedFiles &moved);
+    // The same after a walk over a folder: the walk's result, unless the removal
+    // failed after a clean walk or stopped.
+    Step removeMovedSources(MovedFiles &moved, Step walked);
     // Runs step on every entry of the folder source (with its lstat and its path below
     // target); the first Stop ends the walk.
     using EntryStep = std::function<Step(const std::string &, const struct stat &, const std::string &)>;

@@ -18,6 +18,12 @@
 namespace FileOps {
 namespace {
 
+bool onInterfaceThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
 ProgressViewFactory &progressViewFactory()
 {
     static ProgressViewFactory factory;
@@ -127,8 +133,7 @@ Result runOnWorker(const Request &request, FileIo &io)
 
 void RunBesideEventLoop(const std::function<void()> &work, const std::function<bool()> &inputAllowed)
 {
-    const QCoreApplication *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread()) {
+    if (!onInterfaceThread()) {
         work();
         return;
     }
@@ -161,8 +166,7 @@ int RunFileOperation(const Request &request, Result *details)
 int RunFileOperation(const Request &request, FileIo &io, Result *details)
 {
     Result result;
-    const QCoreApplication *app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread()) {
+    if (onInterfaceThread()) {
         result = runOnWorker(request, io);
     } else {
         InteractiveCallbacks callbacks(nullptr);

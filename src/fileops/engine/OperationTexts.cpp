@@ -3,6 +3,7 @@
 #include "MessageTable.h"
 #include "NameCodec.h"
 #include "RunError.h"
+#include "helperlib/HelperLib.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -13,8 +14,7 @@ namespace {
 
 QString nameText(const std::string &path)
 {
-    const size_t slash = path.rfind('/');
-    return NameCodec::display(slash == std::string::npos ? path : path.substr(slash + 1));
+    return NameCodec::display(HelperLib::TavExtractFile(path));
 }
 
 } // namespace

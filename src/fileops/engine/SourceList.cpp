@@ -1,9 +1,10 @@
 #include "SourceList.h"
 
 #include "FileIo.h"
+#include "NameCodec.h"
 #include "Path.h"
 #include "Wildcard.h"
-#include "NameCodec.h"
+#include "helperlib/HelperLib.h"
 
 namespace FileOps {
 
@@ -38,13 +39,13 @@ int ExpandSource(FileIo &io, const std::string &source, std::vector<std::string>
     std::string path = source;
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
-    const size_t slash = path.rfind('/');
-    const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string last = HelperLib::TavExtractFile(path);
     if (last.find_first_of("*?") == std::string::npos) {
         items.push_back(path);
         return 0;
     }
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string parent = HelperLib::TavExtractDir(path);
+    const std::string folder = parent.empty() ? "." : parent;
     std::vector<std::string> names;
     if (io.listDirectory(folder, names) != 0)
         return -1;

@@ -37,7 +37,7 @@ std::optional<Totals> TreeCounter::totalsOf(size_t index) const
 
 Totals TreeCounter::count(const std::string &path)
 {
-    SystemFileIo io;
+    FileIo &io = systemFileIo();
     struct stat st;
     Totals totals{1, 0};
     m_items.fetch_add(1, std::memory_order_relaxed);
