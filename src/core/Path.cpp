@@ -10,6 +10,13 @@ std::string AddPathSeparator(std::string_view path)
     return result;
 }
 
+std::string WithoutTrailingSlash(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
 bool IsDriveOnly(std::string_view path)
 {
     if (path.size() == 2)

@@ -9,6 +9,9 @@ namespace MainB {
 // Appends "/" unless the path is empty or already ends in "/".
 std::string AddPathSeparator(std::string_view path);
 
+// The path without trailing "/" ("/a/b//" -> "/a/b"); the root "/" stays.
+std::string WithoutTrailingSlash(std::string path);
+
 // True for a bare drive ("D:") or a drive root ("D:/" or "D:\"): the letters that
 // stand for mounted file systems in the drive chooser.
 bool IsDriveOnly(std::string_view path);

@@ -62,13 +62,6 @@ bool statEntry(int dirFd, const char *name, FileEntry &e)
     return true;
 }
 
-std::string withoutTrailingSlash(std::string path)
-{
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
-}
-
 } // namespace
 
 FileList::FileList()
@@ -110,7 +103,7 @@ void FileList::ReadFolder(const std::string &folder, const EventPump &pump)
         return;
     const int fd = dirfd(dir);
     const Wildcard filter(displayFilter);
-    const bool isRoot = withoutTrailingSlash(folder) == "/";
+    const bool isRoot = MainB::WithoutTrailingSlash(folder) == "/";
     int64_t lastPump = monotonicNs();
     size_t dotRows = 0; // "." and ".." go first, in that order
 
@@ -219,7 +212,7 @@ std::string CurrentFolder()
         buf.resize(buf.size() * 2);
     }
     buf.resize(std::char_traits<char>::length(buf.c_str()));
-    return withoutTrailingSlash(buf);
+    return MainB::WithoutTrailingSlash(buf);
 }
 
 void ChangeFolder(const std::string &path, bool force)
@@ -231,7 +224,7 @@ void ChangeFolder(const std::string &path, bool force)
     }
     if (HelperLib::TavIsUNC(path)) {
         if (::chdir(path.c_str()) == 0)
-            files.currentFolder = withoutTrailingSlash(path);
+            files.currentFolder = MainB::WithoutTrailingSlash(path);
         return;
     }
     if (IsDriveOnly(path)) {
@@ -247,7 +240,7 @@ void ChangeFolder(const std::string &path, bool force)
     }
     // A folder that cannot be entered still becomes current and shows as an empty list.
     (void)::chdir(path.c_str());
-    files.currentFolder = withoutTrailingSlash(path);
+    files.currentFolder = MainB::WithoutTrailingSlash(path);
 }
 
 bool PathExists(const std::string &path, int attr)
@@ -255,7 +248,7 @@ bool PathExists(const std::string &path, int attr)
     if (path.empty())
         return false;
     struct stat st {};
-    if (::stat(withoutTrailingSlash(path).c_str(), &st) != 0)
+    if (::stat(MainB::WithoutTrailingSlash(path).c_str(), &st) != 0)
         return false;
     return attr != 16 || S_ISDIR(st.st_mode);
 }

@@ -1,6 +1,7 @@
 #include "HelperLib.h"
 
 #include "../Drives.h"
+#include "../Path.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -11,14 +12,6 @@ namespace HelperLib {
 namespace {
 
 std::atomic<int32_t> g_lastError{0};
-
-std::string withoutTrailingSlash(const std::string &path)
-{
-    std::string p = path;
-    while (p.size() > 1 && p.back() == '/')
-        p.pop_back();
-    return p;
-}
 
 } // namespace
 
@@ -36,7 +29,7 @@ bool TavIsUNC(const std::string &path)
 
 std::string TavExtractDir(const std::string &path)
 {
-    const std::string p = withoutTrailingSlash(path);
+    const std::string p = MainB::WithoutTrailingSlash(path);
     if (p == "/")
         return {};
     const size_t slash = p.rfind('/');
@@ -47,7 +40,7 @@ std::string TavExtractDir(const std::string &path)
 
 std::string TavExtractFile(const std::string &path)
 {
-    const std::string p = withoutTrailingSlash(path);
+    const std::string p = MainB::WithoutTrailingSlash(path);
     if (p == "/")
         return {};
     const size_t slash = p.rfind('/');

@@ -21,13 +21,6 @@ const std::string kFolderInTheWay = "ファイルの置き場所に同じ名前�
 // The copies a move flushes at once before it removes their sources.
 constexpr size_t kMovedBatch = 256;
 
-std::string withoutTrailingSlash(std::string path)
-{
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
-}
-
 bool sameFile(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -102,7 +95,7 @@ Result FileOperation::run(const Request &request)
 
 bool FileOperation::prepareDestination(const std::string &destination)
 {
-    const std::string folder = withoutTrailingSlash(destination);
+    const std::string folder = MainB::WithoutTrailingSlash(destination);
     if (folder.empty()) {
         fail(destination, ENOENT);
         return false;

@@ -36,9 +36,7 @@ std::string JoinSourceList(const std::vector<std::string> &paths)
 
 int ExpandSource(FileIo &io, const std::string &source, std::vector<std::string> &items)
 {
-    std::string path = source;
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
+    const std::string path = MainB::WithoutTrailingSlash(source);
     const std::string last = HelperLib::TavExtractFile(path);
     if (last.find_first_of("*?") == std::string::npos) {
         items.push_back(path);
