@@ -31,6 +31,14 @@ public:
                            std::string &answer) = 0;
     // Drive input: the upper-case drive letter, or empty on cancel.
     virtual QString getDrive() = 0;
+    // A choice from a list (the list chooser): the index chosen, or -1 when the list
+    // was closed without a choice. An item whose text from its third character on is
+    // empty cannot be chosen; current is selected at first.
+    virtual int chooseFromList(const QString &title, const QStringList &items, int current = -1)
+    {
+        Q_UNUSED(title) Q_UNUSED(items) Q_UNUSED(current)
+        return -1;
+    }
     virtual void beep() = 0;
     virtual void setBusy(bool busy) = 0;
     virtual void statusText(const QString &text) = 0;

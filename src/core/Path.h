@@ -12,6 +12,10 @@ std::string AddPathSeparator(std::string_view path);
 // The path without trailing "/" ("/a/b//" -> "/a/b"); the root "/" stays.
 std::string WithoutTrailingSlash(std::string path);
 
+// The file: URI of an absolute path: its bytes percent-encoded except letters, digits,
+// "-._~" and "/", so a name that is not UTF-8 travels unchanged.
+std::string FileUriOf(std::string_view path);
+
 // True for a bare drive ("D:") or a drive root ("D:/" or "D:\"): the letters that
 // stand for mounted file systems in the drive chooser.
 bool IsDriveOnly(std::string_view path);

@@ -99,6 +99,8 @@ private:
     void disableMenusOfAbsentComponents();
     void fillControlPanelMenu();
     void registerCommands();
+    void registerLaunchCommands();
+    void connectSystemMenus();
 
     // List pane.
     void ApplyListFont();

@@ -155,7 +155,7 @@ void Nx7F::showContextMenu(const QPoint &globalPos)
     for (const DesktopApp &app : DesktopApps::appsFor(path)) {
         QAction *action = menu->addAction(app.name);
         connect(action, &QAction::triggered, this, [app, path] {
-            if (!DesktopApps::launch(app, path))
+            if (DesktopApps::launch(app, path, MainB::Files().currentFolder) != 0)
                 MainB::ShowMessage(-10);
         });
     }

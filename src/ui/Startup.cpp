@@ -45,6 +45,11 @@ bool startupSoundOff()
 
 } // namespace
 
+std::string HelpFile()
+{
+    return g_helpFile;
+}
+
 std::string StartFolderOf(const std::string &commandLine)
 {
     if (commandLine.size() >= 2 && commandLine.front() == '"' && commandLine.back() == '"')
@@ -60,7 +65,8 @@ bool InitEnvironment(const std::string &commandLine)
     }
     for (const char *name : {"UnLha32.DLL", "Ish32.DLL", "UnZip32.DLL", "CAB32.DLL", "Pim.DLL"})
         LoadDll(name);
-    g_helpFile = AddPathSeparator(RegB::ProgramFolder()) + "NX7.hlp";
+    // Installed beside the program as <prefix>/bin/nx7 and <prefix>/share/nx7/help.
+    g_helpFile = AddPathSeparator(RegB::ProgramFolder()) + "../share/nx7/help/index.html";
     QCoreApplication::setApplicationName(QStringLiteral("NX7"));
 
     const RegB::LoadReport report = RegB::LoadSettings(RegB::Settings());

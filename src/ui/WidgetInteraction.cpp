@@ -1,6 +1,7 @@
 #include "WidgetInteraction.h"
 
 #include "Nx7IF.h"
+#include "Nx7TF.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -51,6 +52,11 @@ bool WidgetInteraction::getFolder(const QString &prompt, const QString &title, c
 QString WidgetInteraction::getDrive()
 {
     return Nx7IF::VB4GetDrv(m_parent);
+}
+
+int WidgetInteraction::chooseFromList(const QString &title, const QStringList &items, int current)
+{
+    return Nx7TF::Choose(title, items, current, m_parent);
 }
 
 void WidgetInteraction::beep()

@@ -21,6 +21,7 @@ public:
     bool getFolder(const QString &prompt, const QString &title, const std::string &initial,
                    std::string &answer) override;
     QString getDrive() override;
+    int chooseFromList(const QString &title, const QStringList &items, int current) override;
     void beep() override;
     void setBusy(bool busy) override;
     void statusText(const QString &text) override;

@@ -22,9 +22,9 @@ std::vector<DesktopApp> appsFor(const std::string &path);
 // The program and its arguments for opening path: the Exec line split by its quoting
 // rules with the field codes filled in (%f/%F the path's bytes, %u/%U its file URI).
 std::vector<std::string> commandFor(const DesktopApp &app, const std::string &path);
-// Starts the application on the file (none when path is empty), detached, without a
-// shell; false when it cannot be started.
-bool launch(const DesktopApp &app, const std::string &path);
+// Starts the application on the file (none when path is empty) in folder, detached,
+// without a shell; 0, or the errno of a start that failed.
+int launch(const DesktopApp &app, const std::string &path, const std::string &folder = "/");
 // The desktop's settings entries (category "Settings", shown in menus), in the order
 // of their desktop file IDs.
 std::vector<DesktopApp> settingsApplets();

@@ -1,20 +1,19 @@
 #include "DesktopApps.h"
 
 #include "NameCodec.h"
-#include "UriList.h"
+#include "Path.h"
+#include "ProgramStart.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QMimeDatabase>
 #include <QSet>
-#include <QStandardPaths>
 #include <QTextStream>
 #include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
 #include <map>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace DesktopApps {
@@ -184,6 +183,9 @@ QStringList splitExec(const QString &exec)
 
 QString mimeTypeOf(const std::string &path)
 {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return QStringLiteral("inode/directory");
     QByteArray head(512, '\0');
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     ssize_t n = 0;
@@ -229,7 +231,7 @@ std::vector<DesktopApp> appsFor(const std::string &path)
 
 std::vector<std::string> commandFor(const DesktopApp &app, const std::string &path)
 {
-    const std::string uri = MainB::UriListOf({path}).chopped(2).toStdString();
+    const std::string uri = MainB::FileUriOf(path);
     std::vector<std::string> argv;
     for (const QString &arg : splitExec(app.exec)) {
         if (arg == QLatin1String("%f") || arg == QLatin1String("%F")) {
@@ -265,48 +267,9 @@ std::vector<std::string> commandFor(const DesktopApp &app, const std::string &pa
     return argv;
 }
 
-bool launch(const DesktopApp &app, const std::string &path)
+int launch(const DesktopApp &app, const std::string &path, const std::string &folder)
 {
-    std::vector<std::string> args = commandFor(app, path);
-    if (args.empty())
-        return false;
-    // Resolved before the fork: the child only makes calls that are safe there.
-    const QString program = QStandardPaths::findExecutable(QString::fromStdString(args[0]));
-    if (program.isEmpty())
-        return false;
-    const std::string programPath = program.toStdString();
-    std::vector<char *> argv;
-    for (const std::string &a : args)
-        argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-
-    // The started program is detached (its own session, reaped by init); a pipe that
-    // the successful exec closes tells whether it started.
-    int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0)
-        return false;
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(report[0]);
-        ::close(report[1]);
-        return false;
-    }
-    if (child == 0) {
-        ::setsid();
-        if (::fork() == 0) {
-            ::execv(programPath.c_str(), argv.data());
-            const int err = errno;
-            [[maybe_unused]] ssize_t n = ::write(report[1], &err, sizeof err);
-        }
-        ::_exit(0);
-    }
-    ::close(report[1]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    int err = 0;
-    const ssize_t n = ::read(report[0], &err, sizeof err);
-    ::close(report[0]);
-    return n == 0;
+    return Launch::StartProgram(commandFor(app, path), folder).error;
 }
 
 std::vector<DesktopApp> settingsApplets()
