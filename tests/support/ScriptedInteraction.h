@@ -10,7 +10,7 @@ class ScriptedInteraction final : public Interaction
 {
 public:
     struct Asked {
-        QString kind;  // "critical", "notice", "question", "text", "folder", "drive"
+        QString kind;  // "critical", "notice", "question", "text", "folder", "drive", "list"
         QString title;
         QString text;  // the message or prompt
         QString initial;
@@ -23,6 +23,8 @@ public:
     void answer(Answer a) { m_answers.push_back(a); }
     void typeText(const QString &text) { m_texts.push_back({text, true}); }
     void cancelInput() { m_texts.push_back({QString(), false}); }
+    // The index the next list choice returns (-1: closed without a choice).
+    void choose(int index) { m_choices.push_back(index); }
 
     const std::vector<Asked> &asked() const { return m_asked; }
     QStringList criticalTexts() const;
@@ -30,7 +32,9 @@ public:
     int beeps() const { return m_beeps; }
     bool busy() const { return m_busy; }
     // True when every queued answer was used.
-    bool scriptUsedUp() const { return m_answers.empty() && m_texts.empty(); }
+    bool scriptUsedUp() const { return m_answers.empty() && m_texts.empty() && m_choices.empty(); }
+    // The items of the last list offered.
+    const QStringList &lastList() const { return m_lastList; }
 
     void critical(const QString &title, const QString &text) override;
     void notice(const QString &title, const QString &text) override;
@@ -41,6 +45,8 @@ public:
     bool getFolder(const QString &prompt, const QString &title, const std::string &initial,
                    std::string &answer) override;
     QString getDrive() override;
+    // Recorded with the items joined by "\n" as its text and the current item as initial.
+    int chooseFromList(const QString &title, const QStringList &items, int current) override;
     void beep() override { ++m_beeps; }
     void setBusy(bool busy) override { m_busy = busy; }
     void statusText(const QString &text) override { m_status << text; }
@@ -50,6 +56,8 @@ private:
 
     std::deque<Answer> m_answers;
     std::deque<std::pair<QString, bool>> m_texts;
+    std::deque<int> m_choices;
+    QStringList m_lastList;
     std::vector<Asked> m_asked;
     QStringList m_status;
     int m_beeps = 0;
