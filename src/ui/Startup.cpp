@@ -17,6 +17,7 @@
 #include <QFont>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QIcon>
 #include <QTimer>
 #include <clocale>
 #include <cstdio>
@@ -92,6 +93,9 @@ int Main(int argc, char **argv)
         std::setlocale(LC_CTYPE, "C.UTF-8");
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral("1.10"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/nx7.png")));
+    // Ties the windows to the installed desktop entry (its name and icon).
+    QGuiApplication::setDesktopFileName(QStringLiteral("nx7"));
     // The stored font names are the Windows ones; VL Gothic keeps the same metrics
     // idea (half-width katakana on a 1:2 grid).
     QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), {QStringLiteral("VL PGothic"), QStringLiteral("IPAPGothic")});

@@ -58,10 +58,8 @@ std::string FindProgram(const std::string &word, const std::string &folder)
 {
     if (word.empty())
         return {};
-    if (word.find('/') != std::string::npos) {
-        const std::string path = word.front() == '/' ? word : MainB::AddPathSeparator(folder) + word;
-        return isExecutableFile(path) ? path : std::string();
-    }
+    if (word.find('/') != std::string::npos) // a path: its start says what is wrong with it
+        return word.front() == '/' ? word : MainB::AddPathSeparator(folder) + word;
     const char *pathVariable = std::getenv("PATH");
     const std::string searchPath = pathVariable ? pathVariable : "/usr/local/bin:/usr/bin:/bin";
     size_t start = 0;

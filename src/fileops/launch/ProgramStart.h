@@ -12,8 +12,9 @@ namespace Launch {
 bool IsProgram(const std::string &path);
 
 // The file that the first word of a command line names, or empty. A word with "/" is
-// a path (relative to folder); a bare name is looked up on PATH first, then in folder,
-// so a file dropped into the shown folder cannot stand in for a system command.
+// a path (relative to folder), taken as it is; a bare name is an executable file looked
+// up on PATH first, then in folder, so a file dropped into the shown folder cannot
+// stand in for a system command.
 std::string FindProgram(const std::string &word, const std::string &folder);
 
 struct Started {
