@@ -78,9 +78,9 @@ void Nx7YF::DoEnd(const QString &msg)
 
 void Nx7YF::closeEvent(QCloseEvent *event)
 {
-    // The user cannot close it while it waits; the program's own end (its owner
-    // closing) is never held up.
-    if (m_waiting && event->spontaneous()) {
+    // Nobody closes it while it waits. The program's own end is not held up: the
+    // window goes with its owner without a close.
+    if (m_waiting) {
         event->ignore();
         return;
     }
