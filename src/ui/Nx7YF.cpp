@@ -86,4 +86,7 @@ void Nx7YF::closeEvent(QCloseEvent *event)
     }
     emit finished();
     event->accept();
+    // The main window takes the keys again, with or without a window manager.
+    if (QWidget *owner = parentWidget())
+        owner->activateWindow();
 }
