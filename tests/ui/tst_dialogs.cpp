@@ -4,6 +4,7 @@
 #include "Nx7IF.h"
 #include "SettingsStore.h"
 #include "TestEnvironment.h"
+#include "WhenModal.h"
 #include "WidgetInteraction.h"
 
 #include <QApplication>
@@ -19,21 +20,6 @@
 #include <functional>
 
 namespace {
-
-// Runs act on the modal dialog as soon as it is up.
-void whenModal(std::function<void(QWidget *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start();
-}
 
 template <typename T>
 T *child(QWidget *dialog, const char *name)

@@ -11,6 +11,7 @@
 #include "ScriptedInteraction.h"
 #include "SettingsStore.h"
 #include "TestEnvironment.h"
+#include "WhenModal.h"
 #include "TextWindow.h"
 
 #include <QAction>
@@ -30,21 +31,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// Runs act on the modal dialog as soon as it is up.
-void whenModal(std::function<void(QWidget *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start();
-}
 
 QStringList slots36(const QString &filled, int at)
 {
