@@ -148,7 +148,11 @@ void Nx7F::showContextMenu(const QPoint &globalPos)
     const FileList &files = MainB::Files();
     if (files.count() == 0 || MainB::EntryKind(files.cursor) == 1 || MainB::EntryKind(files.cursor) == 2)
         return;
-    const std::string path = MainB::CursorPath();
+    popupOpenWith(MainB::CursorPath(), globalPos);
+}
+
+void Nx7F::popupOpenWith(const std::string &path, const QPoint &globalPos)
+{
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("mOpenWith"));
     menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -4,24 +4,32 @@
 #include "Nx7F.h"
 
 #include "Aboutf.h"
+#include "DesktopApps.h"
 #include "FileCommands.h"
 #include "FileList.h"
 #include "HelpWindow.h"
+#include "Interaction.h"
 #include "LaunchCommands.h"
 #include "ListChooser.h"
+#include "MessageTable.h"
 #include "NameCodec.h"
 #include "Nx7YF.h"
+#include "RunError.h"
 #include "RunningPrograms.h"
 #include "SettingsStore.h"
 #include "SpecialFolder.h"
 #include "Startup.h"
 #include "TextWindow.h"
 #include "UriList.h"
-#include "Interaction.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
+#include <QFile>
+#include <QMenu>
 #include <QMimeData>
+#include <QStandardPaths>
+#include <map>
 
 namespace {
 
@@ -81,6 +89,38 @@ void Nx7F::registerLaunchCommands()
     setCommandHandler(C::ChooseHistoryFolder, [chooseFolder](int, int) { chooseFolder(1); });
 }
 
+void Nx7F::popupStartMenu()
+{
+    static const std::map<QString, const char *> captions{
+        {QStringLiteral("AudioVideo"), "ﾏﾙﾁﾒﾃﾞｨｱ"}, {QStringLiteral("Development"), "開発"},
+        {QStringLiteral("Education"), "教育"},      {QStringLiteral("Game"), "ｹﾞｰﾑ"},
+        {QStringLiteral("Graphics"), "ｸﾞﾗﾌｨｯｸｽ"},   {QStringLiteral("Network"), "ｲﾝﾀｰﾈｯﾄ"},
+        {QStringLiteral("Office"), "ｵﾌｨｽ"},         {QStringLiteral("Science"), "科学"},
+        {QStringLiteral("Settings"), "設定"},       {QStringLiteral("System"), "ｼｽﾃﾑ"},
+        {QStringLiteral("Utility"), "ｱｸｾｻﾘ"}};
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("mStart"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QMenu *group = nullptr;
+    QString groupCategory;
+    for (const auto &[category, app] : DesktopApps::menuApps()) {
+        if (!group || category != groupCategory) {
+            const auto caption = captions.find(category);
+            group = menu->addMenu(caption != captions.end() ? QString::fromUtf8(caption->second)
+                                                            : QStringLiteral("その他"));
+            groupCategory = category;
+        }
+        connect(group->addAction(app.name), &QAction::triggered, this, [app = app] {
+            const int err = DesktopApps::launch(app, {}, MainB::Files().currentFolder);
+            if (err != 0)
+                MainB::ShowMessage(RunError::fromErrno(err));
+        });
+    }
+    if (menu->isEmpty())
+        menu->addAction(QStringLiteral("(ｱﾌﾟﾘｹｰｼｮﾝがありません)"))->setEnabled(false);
+    menu->popup(QCursor::pos());
+}
+
 void Nx7F::connectSystemMenus()
 {
     const auto on = [this](const char *name, std::function<void()> run) {
@@ -88,6 +128,12 @@ void Nx7F::connectSystemMenus()
     };
     on("mBoot0", &MiscB::StartExplorer);
     on("mBoot1", &MiscB::StartAnotherWindow);
+    on("mBoot16", [this] { popupStartMenu(); });
+    // The desktop's menu: the applications for the desktop folder, at the mouse.
+    on("mBoot17", [this] {
+        popupOpenWith(QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)).toStdString(),
+                      QCursor::pos());
+    });
 
     on("mEdit0", [] {
         const FileList &files = MainB::Files();

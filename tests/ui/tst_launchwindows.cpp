@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -81,6 +82,7 @@ private slots:
     void specialFolders();
     void taskInformation();
     void helpAndAboutFromTheMenu();
+    void startMenuListsTheApplications();
 
 private:
     QAction *action(const char *name) const { return m_win->findChild<QAction *>(QLatin1String(name)); }
@@ -338,6 +340,22 @@ void TestLaunchWindows::helpAndAboutFromTheMenu()
         box->close();
     });
     action("mHelp5")->trigger();
+}
+
+void TestLaunchWindows::startMenuListsTheApplications()
+{
+    const std::string apps = m_env.root() + "/share/applications";
+    QVERIFY(QDir().mkpath(QString::fromStdString(apps)));
+    QVERIFY(writeFile(apps + "/calc.desktop", "[Desktop Entry]\nType=Application\nName=Calc\nExec=calc\nCategories=Utility;\n"));
+    qputenv("XDG_DATA_DIRS", QByteArray::fromStdString(m_env.root() + "/share"));
+    action("mBoot16")->trigger();
+    auto *menu = m_win->findChild<QMenu *>(QStringLiteral("mStart"));
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().size(), 1);
+    QCOMPARE(menu->actions()[0]->text(), QStringLiteral("ｱｸｾｻﾘ"));
+    QCOMPARE(menu->actions()[0]->menu()->actions()[0]->text(), QStringLiteral("Calc"));
+    menu->close();
+    qunsetenv("XDG_DATA_DIRS");
 }
 
 QTEST_MAIN(TestLaunchWindows)

@@ -90,7 +90,8 @@ std::map<QString, QString> readGroup(const QString &file, const QString &group)
 struct Entry {
     DesktopApp app;
     QStringList mimeTypes;
-    bool settings = false; // in the "Settings" category and shown in menus
+    QStringList categories;
+    bool shown = false; // listed in the desktop's menus
 };
 
 // Every launchable application, the first desktop file ID found winning.
@@ -113,8 +114,8 @@ std::map<QString, Entry> installedApps()
             entry.app.name = localName.isEmpty() ? values[QStringLiteral("Name")] : localName;
             entry.app.exec = unescapeValue(values[QStringLiteral("Exec")]);
             entry.mimeTypes = values[QStringLiteral("MimeType")].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-            entry.settings = values[QStringLiteral("Categories")].split(QLatin1Char(';')).contains(QLatin1String("Settings"))
-                && values[QStringLiteral("NoDisplay")] != QLatin1String("true");
+            entry.categories = values[QStringLiteral("Categories")].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            entry.shown = values[QStringLiteral("NoDisplay")] != QLatin1String("true");
             const bool usable = values[QStringLiteral("Type")] == QLatin1String("Application")
                 && values[QStringLiteral("Hidden")] != QLatin1String("true")
                 && values[QStringLiteral("Terminal")] != QLatin1String("true") && !entry.app.exec.isEmpty();
@@ -276,9 +277,35 @@ std::vector<DesktopApp> settingsApplets()
 {
     std::vector<DesktopApp> applets;
     for (const auto &[id, entry] : installedApps())
-        if (entry.settings)
+        if (entry.shown && !entry.app.exec.isEmpty() && entry.categories.contains(QLatin1String("Settings")))
             applets.push_back(entry.app);
     return applets;
+}
+
+std::vector<std::pair<QString, DesktopApp>> menuApps()
+{
+    // The main categories of the freedesktop menu specification, in menu order.
+    static const QStringList mainCategories{
+        QStringLiteral("AudioVideo"), QStringLiteral("Development"), QStringLiteral("Education"),
+        QStringLiteral("Game"), QStringLiteral("Graphics"), QStringLiteral("Network"), QStringLiteral("Office"),
+        QStringLiteral("Science"), QStringLiteral("Settings"), QStringLiteral("System"), QStringLiteral("Utility")};
+    std::vector<std::pair<QString, DesktopApp>> apps;
+    for (const auto &[id, entry] : installedApps()) {
+        if (!entry.shown || entry.app.exec.isEmpty())
+            continue;
+        QString category;
+        for (const QString &main : mainCategories)
+            if (category.isEmpty() && entry.categories.contains(main))
+                category = main;
+        apps.emplace_back(category, entry.app);
+    }
+    std::stable_sort(apps.begin(), apps.end(), [](const auto &a, const auto &b) {
+        const qsizetype ia = mainCategories.indexOf(a.first), ib = mainCategories.indexOf(b.first);
+        if (ia != ib)
+            return (ia < 0 ? mainCategories.size() : ia) < (ib < 0 ? mainCategories.size() : ib);
+        return a.second.name.localeAwareCompare(b.second.name) < 0;
+    });
+    return apps;
 }
 
 } // namespace DesktopApps

@@ -3,6 +3,7 @@
 // desktop entries and MIME associations, and starting one of them on a file.
 #include <QString>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct DesktopApp {
@@ -28,5 +29,9 @@ int launch(const DesktopApp &app, const std::string &path, const std::string &fo
 // The desktop's settings entries (category "Settings", shown in menus), in the order
 // of their desktop file IDs.
 std::vector<DesktopApp> settingsApplets();
+// The applications shown in the desktop's menus, each with its main category of the
+// freedesktop menu ("AudioVideo" ... "Utility"; empty for none), in menu order: the
+// categories in that order, the others last, by name within each.
+std::vector<std::pair<QString, DesktopApp>> menuApps();
 
 } // namespace DesktopApps

@@ -344,6 +344,18 @@ void TestLaunch::appsForAFile()
     QVERIFY(ids.contains(QStringLiteral("editor.desktop")));
     QVERIFY(!ids.contains(QStringLiteral("paint.desktop")));
     QVERIFY(!ids.contains(QStringLiteral("hidden.desktop")));
+
+    // The menu: shown applications by main category in menu order, the others last.
+    desktopFile("game.desktop", "[Desktop Entry]\nType=Application\nName=Chess\nExec=chess\nCategories=Game;\n");
+    desktopFile("nomenu.desktop", "[Desktop Entry]\nType=Application\nName=Helper\nExec=helper\nNoDisplay=true\n"
+                                  "Categories=Game;\n");
+    desktopFile("tool.desktop", "[Desktop Entry]\nType=Application\nName=Tool\nExec=tool\nCategories=Qt;Utility;\n");
+    qputenv("XDG_DATA_DIRS", data.toUtf8()); // only ours
+    QStringList menu;
+    for (const auto &[category, app] : DesktopApps::menuApps())
+        menu << category + QLatin1Char('/') + app.name;
+    QCOMPARE(menu, (QStringList{"Game/Chess", "Utility/Tool", "/Editor", "/Paint", "/Viewer"}));
+    qputenv("XDG_DATA_DIRS", (data + QStringLiteral(":/usr/share")).toUtf8());
 }
 
 void TestLaunch::folderIsADirectory()
