@@ -5,6 +5,7 @@
 
 #include "Aboutf.h"
 #include "DesktopApps.h"
+#include "DisplayCommand.h"
 #include "FileCommands.h"
 #include "FileList.h"
 #include "HelpWindow.h"
@@ -28,6 +29,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QStandardPaths>
 #include <map>
 
@@ -166,6 +168,8 @@ void Nx7F::connectSystemMenus()
         interaction().setBusy(false);
         TextWindow::KelText(this, QStringLiteral("ﾀｽｸ情報"), text);
     });
+
+    on("mDisp", [this] { MiscB::ChangeDisplay(screen() ? screen()->depth() : 24); });
 
     on("mHelp0", [this] { HelpWindow::ShowTopic(this, QString::fromStdString(MainB::HelpFile()), 0); });
     // No home page is configured.

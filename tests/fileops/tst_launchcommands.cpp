@@ -1,6 +1,7 @@
 // The launching commands on the shown folder: favourite tools with their macros on
 // awkward names, the typed command line, start by type, the editor, shortcuts and
 // what the user is told when a start fails.
+#include "DisplayCommand.h"
 #include "FileList.h"
 #include "LaunchCommands.h"
 #include "LaunchProbe.h"
@@ -52,6 +53,7 @@ private slots:
     void startByType();
     void editFile();
     void shortcut();
+    void displayWithoutModesChangesNothing();
 
 private:
     TestEnvironment m_env;
@@ -320,6 +322,25 @@ void TestLaunchCommands::shortcut()
 
     QVERIFY(!MiscB::MakeShortcut()); // never replaces the one made
     QCOMPARE(ui.criticalTexts(), QStringList{QStringLiteral("ｼｮｰﾄｶｯﾄ作成に失敗しました。")});
+}
+
+void TestLaunchCommands::displayWithoutModesChangesNothing()
+{
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(m_env.root())); // no xrandr: no modes
+    ScriptedInteraction ui;
+    ui.choose(-1);
+    int width = 640, height = 480, bits = 8;
+    MiscB::VB4SetDisplay(width, height, bits, 24);
+    QCOMPARE(ui.asked().back().title, QStringLiteral("ﾃﾞｨｽﾌﾟﾚｲ変更"));
+    QVERIFY(ui.lastList().isEmpty());
+    QCOMPARE(width, 640); // left as they were
+    QCOMPARE(height, 480);
+    QCOMPARE(bits, 8);
+    ui.choose(0); // not a mode
+    MiscB::ChangeDisplay(24);
+    QCOMPARE(ui.asked().size(), size_t(2)); // no question follows
+    qputenv("PATH", path);
 }
 
 QTEST_GUILESS_MAIN(TestLaunchCommands)

@@ -5,6 +5,7 @@
 #include "CommandWords.h"
 #include "DesktopApps.h"
 #include "DesktopShortcut.h"
+#include "DisplayModes.h"
 #include "LaunchProbe.h"
 #include "ProgramStart.h"
 #include "RunningPrograms.h"
@@ -61,6 +62,7 @@ private slots:
     void appsForAFile();
     void folderIsADirectory();
     void runningPrograms();
+    void xrandrModes();
 
 private:
     TestEnvironment m_env;
@@ -371,6 +373,34 @@ void TestLaunch::runningPrograms()
     const QStringList names = Launch::RunningProgramsText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY(names.contains(QStringLiteral("tst_launch"))); // argv[0]'s file name, not cut like comm
     QVERIFY(!names.contains(QStringLiteral("kthreadd")));  // kernel threads are left out
+}
+
+void TestLaunch::xrandrModes()
+{
+    const QString text = QStringLiteral(
+        "Screen 0: minimum 320 x 200, current 1920 x 1080, maximum 16384 x 16384\n"
+        "eDP-1 disconnected (normal left inverted right x axis y axis)\n"
+        "HDMI-1 connected primary 1920x1080+0+0 (normal left inverted right x axis y axis) 527mm x 296mm\n"
+        "   1920x1080     60.00*+  50.00    59.94  \n"
+        "   1280x1024     60.02  \n"
+        "   1280x720      60.00    50.00  \n"
+        "   1280x720i     60.00  \n"
+        "   800x600       60.32  \n"
+        "DP-1 connected 1024x768+1920+0 (normal) 0mm x 0mm\n"
+        "   1024x768      60.00* \n");
+    int current = -2;
+    QString output;
+    const std::vector<DisplayMode> modes = Launch::ParseXrandrModes(text, 24, current, output);
+    QCOMPARE(output, QStringLiteral("HDMI-1"));
+    QStringList got;
+    for (const DisplayMode &m : modes)
+        got << QStringLiteral("%1 x %2 x %3").arg(m.width).arg(m.height).arg(m.bits);
+    QCOMPARE(got, (QStringList{"1920 x 1080 x 24", "1280 x 1024 x 24", "1280 x 720 x 24", "800 x 600 x 24"}));
+    QCOMPARE(current, 0);
+
+    Launch::ParseXrandrModes(QStringLiteral("Can't open display\n"), 24, current, output);
+    QCOMPARE(current, -1);
+    QVERIFY(output.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestLaunch)
