@@ -34,9 +34,8 @@ public:
     // A choice from a list (the list chooser): the index chosen, or -1 when the list
     // was closed without a choice. An item whose text from its third character on is
     // empty cannot be chosen; current is selected at first.
-    virtual int chooseFromList(const QString &title, const QStringList &items, int current = -1)
+    virtual int chooseFromList(const QString & /*title*/, const QStringList & /*items*/, int /*current*/ = -1)
     {
-        Q_UNUSED(title) Q_UNUSED(items) Q_UNUSED(current)
         return -1;
     }
     virtual void beep() = 0;
