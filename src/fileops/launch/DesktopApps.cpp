@@ -284,7 +284,7 @@ std::vector<DesktopApp> settingsApplets()
 
 std::vector<std::pair<QString, DesktopApp>> menuApps()
 {
-    // The main categories of the freedesktop menu specification, in menu order.
+    // The main categories of the freedesktop menus, in menu order.
     static const QStringList mainCategories{
         QStringLiteral("AudioVideo"), QStringLiteral("Development"), QStringLiteral("Education"),
         QStringLiteral("Game"), QStringLiteral("Graphics"), QStringLiteral("Network"), QStringLiteral("Office"),
