@@ -31,6 +31,9 @@ public:
                            std::string &answer) = 0;
     // Drive input: the upper-case drive letter, or empty on cancel.
     virtual QString getDrive() = 0;
+    // The copy or move destination for a cursor entry of kind entryKind: true, the
+    // folder (bytes) and whether "no questions" was ticked on OK; false on cancel.
+    virtual bool getCopyDestination(int entryKind, bool move, std::string &folder, bool &noConfirmation) = 0;
     virtual void beep() = 0;
     virtual void setBusy(bool busy) = 0;
     virtual void statusText(const QString &text) = 0;

@@ -27,10 +27,10 @@ void copyOrMove(bool move)
     if (!hasWork())
         return;
     std::string dest;
-    const int result = AskCopyDestination(MainB::EntryKind(MainB::Files().cursor), move, dest);
-    if (result < 0)
+    bool noConfirmation = false;
+    if (!interaction().getCopyDestination(MainB::EntryKind(MainB::Files().cursor), move, dest, noConfirmation))
         return;
-    FileOperate(move ? FO_MOVE : FO_COPY, result == 1 ? FOF_NOCONFIRMATION : 0, dest);
+    FileOperate(move ? FO_MOVE : FO_COPY, noConfirmation ? FOF_NOCONFIRMATION : 0, dest);
 }
 
 } // namespace

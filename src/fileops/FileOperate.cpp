@@ -19,12 +19,6 @@ namespace {
 
 bool g_reRead = false;
 
-CopyDestinationDialog &copyDestinationDialog()
-{
-    static CopyDestinationDialog dialog;
-    return dialog;
-}
-
 // The same folder on disk, however it is spelled: another case on a file system that
 // ignores case, a trailing "/", a link to it. (Comparing the texts ignoring case would
 // send a copy meant for "/a/Work" into "/a/work" on Linux.)
@@ -170,17 +164,6 @@ bool DuplicateInFolder(const std::string &name, const std::string &dest)
         return false;
     }
     return true;
-}
-
-void SetCopyDestinationDialog(CopyDestinationDialog dialog)
-{
-    copyDestinationDialog() = std::move(dialog);
-}
-
-int AskCopyDestination(int iDir, bool bMove, std::string &sRtnDir)
-{
-    const CopyDestinationDialog &dialog = copyDestinationDialog();
-    return dialog ? dialog(iDir, bMove, sRtnDir) : -1;
 }
 
 } // namespace MiscB

@@ -2,7 +2,6 @@
 // The one copy, move and delete path of the commands: the marked entries (or the
 // cursor entry) go to the file-operation engine; a copy or move into the shown folder
 // duplicates each file under a name the user types instead.
-#include <functional>
 #include <string>
 
 namespace MiscB {
@@ -27,12 +26,5 @@ bool FileOperate(int operation, int flags, const std::string &dest);
 
 // Copies name (in the current folder) into dest under a new name the user types.
 bool DuplicateInFolder(const std::string &name, const std::string &dest);
-
-// The copy-destination dialog as the commands see it: returns -1 on cancel, 0 on OK,
-// 1 on OK with "no questions" ticked, and puts the chosen folder into sRtnDir. The
-// program installs the real dialog (Nx7CF::VB4SetCopy); until then it cancels.
-using CopyDestinationDialog = std::function<int(int iDir, bool bMove, std::string &sRtnDir)>;
-void SetCopyDestinationDialog(CopyDestinationDialog dialog);
-int AskCopyDestination(int iDir, bool bMove, std::string &sRtnDir);
 
 } // namespace MiscB

@@ -1,9 +1,7 @@
 #include "FileProgressWindow.h"
 
-#include "FileOperate.h"
 #include "NameCodec.h"
 #include "NumberText.h"
-#include "Nx7CF.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -88,8 +86,5 @@ void InstallFileOperationWindows(QWidget *mainWindow)
 {
     FileOps::SetProgressViewFactory([mainWindow](FileOps::Operation operation, std::function<void()> cancel) {
         return std::make_unique<FileProgressWindow>(operation, std::move(cancel), mainWindow);
-    });
-    MiscB::SetCopyDestinationDialog([mainWindow](int iDir, bool bMove, std::string &sRtnDir) {
-        return Nx7CF::VB4SetCopy(iDir, bMove, sRtnDir, mainWindow);
     });
 }

@@ -31,6 +31,5 @@ private:
     QPushButton *m_cmdCancel;
 };
 
-// Installs the program's windows for the file operations: the progress window and the
-// destination dialog (Nx7CF) of the copy and move commands.
+// Installs the program's progress window for the file operations.
 void InstallFileOperationWindows(QWidget *mainWindow);

@@ -113,9 +113,9 @@ int Nx7CF::VB4SetCopy(int iDir, bool bMove, std::string &sRtnDir, QWidget *paren
     interaction().setBusy(false);
     dialog.exec();
     if (!dialog.accepted())
-        return -1;
+        return Cancelled;
     sRtnDir = dialog.destination();
-    return dialog.noConfirmation() ? 1 : 0;
+    return dialog.noConfirmation() ? OkNoConfirmation : Ok;
 }
 
 void Nx7CF::prepare(int iDir, bool bMove)

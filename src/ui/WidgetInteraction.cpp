@@ -1,5 +1,6 @@
 #include "WidgetInteraction.h"
 
+#include "Nx7CF.h"
 #include "Nx7IF.h"
 
 #include <QApplication>
@@ -51,6 +52,13 @@ bool WidgetInteraction::getFolder(const QString &prompt, const QString &title, c
 QString WidgetInteraction::getDrive()
 {
     return Nx7IF::VB4GetDrv(m_parent);
+}
+
+bool WidgetInteraction::getCopyDestination(int entryKind, bool move, std::string &folder, bool &noConfirmation)
+{
+    const int result = Nx7CF::VB4SetCopy(entryKind, move, folder, m_parent);
+    noConfirmation = result == Nx7CF::OkNoConfirmation;
+    return result != Nx7CF::Cancelled;
 }
 
 void WidgetInteraction::beep()

@@ -30,27 +30,14 @@ void mark(std::initializer_list<const char *> names)
         MainB::Files().setMark(IndexOf(name), true);
 }
 
-// The destination dialog answered by the test: its result and folder, and what it was shown.
-struct DialogScript
+// The questions asked after the destination dialog, which a copy or move asks first.
+std::vector<ScriptedInteraction::Asked> askedAfterDestination(const ScriptedInteraction &ui)
 {
-    int result = 0;
-    std::string folder;
-    int calls = 0;
-    int shownKind = -1;
-    bool shownMove = false;
-    DialogScript()
-    {
-        SetCopyDestinationDialog([this](int iDir, bool bMove, std::string &sRtnDir) {
-            ++calls;
-            shownKind = iDir;
-            shownMove = bMove;
-            if (result >= 0)
-                sRtnDir = folder;
-            return result;
-        });
-    }
-    ~DialogScript() { SetCopyDestinationDialog({}); }
-};
+    const auto &asked = ui.asked();
+    if (asked.empty() || asked.front().kind != u"destination")
+        return asked;
+    return {asked.begin() + 1, asked.end()};
+}
 
 const QString kOperationFailed = QStringLiteral("ﾌｧｲﾙ･ｵﾍﾟﾚｰｼｮﾝに失敗しました。");
 
@@ -91,14 +78,14 @@ private slots:
     void copyMarkedFiles()
     {
         ScriptedInteraction ui;
-        DialogScript dialog;
-        dialog.folder = m_out;
+        ui.chooseDestination(m_out);
         mark({"a.txt", "c.txt"});
 
         CopyCommand();
 
-        QCOMPARE(dialog.calls, 1);
-        QVERIFY(!dialog.shownMove);
+        QCOMPARE(ui.asked().size(), size_t(1));
+        QCOMPARE(ui.asked()[0].kind, QStringLiteral("destination"));
+        QCOMPARE(ui.asked()[0].title, QStringLiteral("ｺﾋﾟｰ"));
         const TreeSnapshot out = SnapshotTree(m_out);
         QCOMPARE(out.files.size(), size_t(2));
         QCOMPARE(out.files.at("a.txt"), readFile(m_here + "/a.txt"));
@@ -123,15 +110,17 @@ private slots:
         QFETCH(QString, cursor);
         QFETCH(int, calls);
         ScriptedInteraction ui;
-        DialogScript dialog;
-        dialog.result = -1;
+        for (int i = 0; i < 2 * calls; ++i)
+            ui.cancelInput();
         cursorTo(cursor.toStdString());
 
         CopyCommand();
         MoveCommand();
 
-        QCOMPARE(dialog.calls, 2 * calls);
-        QVERIFY(ui.asked().empty());
+        QCOMPARE(int(ui.asked().size()), 2 * calls);
+        for (const ScriptedInteraction::Asked &asked : ui.asked())
+            QCOMPARE(asked.kind, QStringLiteral("destination"));
+        QVERIFY(ui.scriptUsedUp());
     }
 
     // With "OSame" a copied folder's contents land directly in the destination.
@@ -150,14 +139,13 @@ private slots:
         QFETCH(bool, move);
         QFETCH(QString, lands);
         ScriptedInteraction ui;
-        DialogScript dialog;
-        dialog.folder = m_out;
+        ui.chooseDestination(m_out);
         RegB::Settings().oSame = oSame;
         cursorTo("sub");
 
         move ? MoveCommand() : CopyCommand();
 
-        QCOMPARE(dialog.shownKind, 3);
+        QCOMPARE(ui.asked().front().entryKind, 3);
         QCOMPARE(readFile(m_out + "/" + lands.toStdString()), std::string("x"));
         QCOMPARE(Exists(m_here + "/sub"), !move);
         QCOMPARE(ReRead(), move);
@@ -166,40 +154,37 @@ private slots:
     void moveMarkedFiles()
     {
         ScriptedInteraction ui;
-        DialogScript dialog;
-        dialog.folder = m_out;
+        ui.chooseDestination(m_out);
         mark({"a.txt", "b.txt"});
 
         MoveCommand();
 
-        QVERIFY(dialog.shownMove);
+        QCOMPARE(ui.asked().front().title, QStringLiteral("移動"));
         QVERIFY(!Exists(m_here + "/a.txt") && !Exists(m_here + "/b.txt"));
         QCOMPARE(readFile(m_out + "/a.txt"), std::string("content of a.txt"));
         QVERIFY(ReRead());
         QVERIFY(RegB::Settings().dirCopy[0].empty()); // a move adds nothing to the history
     }
 
-    // chkConf ticked (result 1) overwrites without a question; otherwise the user is
-    // asked, and a "no" makes the operation fail with message -2.
+    // chkConf ticked overwrites without a question; otherwise the user is asked, and a
+    // "no" makes the operation fail with message -2.
     void overwriteAndNoQuestions_data()
     {
-        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("noConfirmation");
         QTest::addColumn<bool>("answerNo");
         QTest::addColumn<bool>("replaced");
-        QTest::newRow("no questions") << 1 << false << true;
-        QTest::newRow("asked, no") << 0 << true << false;
+        QTest::newRow("no questions") << true << false << true;
+        QTest::newRow("asked, no") << false << true << false;
     }
     void overwriteAndNoQuestions()
     {
-        QFETCH(int, result);
+        QFETCH(bool, noConfirmation);
         QFETCH(bool, answerNo);
         QFETCH(bool, replaced);
         ScriptedInteraction ui;
+        ui.chooseDestination(m_out, noConfirmation);
         if (answerNo)
             ui.answer(Answer::No);
-        DialogScript dialog;
-        dialog.result = result;
-        dialog.folder = m_out;
         WriteFile(m_out + "/a.txt", "old");
         cursorTo("a.txt");
 
@@ -217,20 +202,20 @@ private slots:
     void duplicateMarkedInShownFolder()
     {
         ScriptedInteraction ui;
+        ui.chooseDestination(m_here + "/");
         ui.typeText(QStringLiteral("first-copy"));
         ui.cancelInput();
-        DialogScript dialog;
-        dialog.folder = m_here + "/";
         mark({"a.txt", "c.txt"});
         const std::string first = IndexOf("a.txt") < IndexOf("c.txt") ? "a.txt" : "c.txt";
 
         CopyCommand();
 
-        QCOMPARE(ui.asked().size(), size_t(2));
-        QCOMPARE(ui.asked()[0].title, QStringLiteral("新しいﾌｧｲﾙ名の入力"));
-        QCOMPARE(ui.asked()[0].text, QStringLiteral("このﾌｫﾙﾀﾞには既に '%1' ﾌｧｲﾙが存在します。\n\n新しいﾌｧｲﾙ名を")
-                                         .arg(QString::fromStdString(first)));
-        QCOMPARE(ui.asked()[0].initial, QString::fromStdString(first));
+        const auto asked = askedAfterDestination(ui);
+        QCOMPARE(asked.size(), size_t(2));
+        QCOMPARE(asked[0].title, QStringLiteral("新しいﾌｧｲﾙ名の入力"));
+        QCOMPARE(asked[0].text, QStringLiteral("このﾌｫﾙﾀﾞには既に '%1' ﾌｧｲﾙが存在します。\n\n新しいﾌｧｲﾙ名を")
+                                    .arg(QString::fromStdString(first)));
+        QCOMPARE(asked[0].initial, QString::fromStdString(first));
         QCOMPARE(readFile(m_here + "/first-copy"), "content of " + first);
         QVERIFY(ReRead());
         QVERIFY(RegB::Settings().dirCopy[0].empty());
@@ -240,15 +225,15 @@ private slots:
     void folderInAnotherCaseIsAnotherFolder()
     {
         ScriptedInteraction ui;
-        DialogScript dialog;
-        dialog.folder = m_scratch->path() + "/HERE";
-        mkdir(dialog.folder.c_str(), 0755);
+        const std::string other = m_scratch->path() + "/HERE";
+        mkdir(other.c_str(), 0755);
+        ui.chooseDestination(other);
         cursorTo("a.txt");
 
         CopyCommand();
 
-        QVERIFY(ui.asked().empty());
-        QCOMPARE(readFile(dialog.folder + "/a.txt"), std::string("content of a.txt"));
+        QVERIFY(askedAfterDestination(ui).empty());
+        QCOMPARE(readFile(other + "/a.txt"), std::string("content of a.txt"));
     }
 
     void duplicateOfCursorFile_data()
@@ -269,11 +254,10 @@ private slots:
         QFETCH(bool, made);
         QFETCH(QString, critical);
         ScriptedInteraction ui;
+        ui.chooseDestination(m_here);
         ui.typeText(typed);
         if (overwriteAnswer >= 0)
             ui.answer(Answer(overwriteAnswer));
-        DialogScript dialog;
-        dialog.folder = m_here;
         cursorTo("a.txt");
 
         CopyCommand();

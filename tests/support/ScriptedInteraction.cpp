@@ -33,14 +33,20 @@ Interaction::Answer ScriptedInteraction::question(const QString &title, const QS
     return a;
 }
 
+ScriptedInteraction::Input ScriptedInteraction::nextInput()
+{
+    if (m_inputs.empty())
+        throw std::logic_error("unscripted input: " + m_asked.back().text.toStdString());
+    Input input = m_inputs.front();
+    m_inputs.pop_front();
+    return input;
+}
+
 bool ScriptedInteraction::nextText(QString &answer)
 {
-    if (m_texts.empty())
-        throw std::logic_error("unscripted input: " + m_asked.back().text.toStdString());
-    const auto [text, ok] = m_texts.front();
-    m_texts.pop_front();
-    answer = ok ? text : QString();
-    return ok;
+    const Input input = nextInput();
+    answer = input.ok ? input.text : QString();
+    return input.ok;
 }
 
 bool ScriptedInteraction::getText(const QString &prompt, const QString &title, const QString &initial,
@@ -65,4 +71,16 @@ QString ScriptedInteraction::getDrive()
     m_asked.push_back({QStringLiteral("drive"), {}, {}, {}});
     QString answer;
     return nextText(answer) ? answer : QString();
+}
+
+bool ScriptedInteraction::getCopyDestination(int entryKind, bool move, std::string &folder, bool &noConfirmation)
+{
+    m_asked.push_back({QStringLiteral("destination"), move ? QStringLiteral("移動") : QStringLiteral("ｺﾋﾟｰ"), {}, {},
+                       entryKind});
+    const Input input = nextInput();
+    if (input.ok) {
+        folder = input.folder;
+        noConfirmation = input.noConfirmation;
+    }
+    return input.ok;
 }

@@ -2,7 +2,6 @@
 // buttons: cursor, marks, labels, scroll value, panels, and the commands reached.
 #include "Components.h"
 #include "FileList.h"
-#include "FileOperate.h"
 #include "KeyCodes.h"
 #include "MessageTable.h"
 #include "Nx7F.h"
@@ -500,14 +499,10 @@ void TestMainWindow::fileCommandsReadTheFolderWhenItChanged()
     // A copy to another folder: the shown folder stays as it was, marks included.
     const std::string dest = m_env.root() + "/dest";
     QVERIFY(::mkdir(dest.c_str(), 0700) == 0 || errno == EEXIST);
-    MiscB::SetCopyDestinationDialog([dest](int, bool, std::string &chosen) {
-        chosen = dest;
-        return 1; // OK, no questions
-    });
+    m_ui->chooseDestination(dest, true);
     place(indexOf("f010"), 0);
     key(Qt::Key_Space);
     key(Qt::Key_C);
-    MiscB::SetCopyDestinationDialog({});
     QVERIFY(QFile::exists(QString::fromStdString(dest + "/f010")));
     QCOMPARE(MainB::Files().markCount(), 1);
 
