@@ -7,19 +7,27 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+// A box asked while a modal window is up (the progress window of a file operation)
+// belongs to that window, so it opens above it.
+QWidget *WidgetInteraction::boxParent() const
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal ? modal : m_parent;
+}
+
 void WidgetInteraction::critical(const QString &title, const QString &text)
 {
-    QMessageBox::critical(m_parent, title, text);
+    QMessageBox::critical(boxParent(), title, text);
 }
 
 void WidgetInteraction::notice(const QString &title, const QString &text)
 {
-    QMessageBox::information(m_parent, title, text);
+    QMessageBox::information(boxParent(), title, text);
 }
 
 Interaction::Answer WidgetInteraction::question(const QString &title, const QString &text, Buttons buttons)
 {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, m_parent);
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, boxParent());
     QPushButton *yes = box.addButton(QMessageBox::Yes);
     QPushButton *all = buttons == Buttons::YesAllNoCancel ? box.addButton(QMessageBox::YesToAll) : nullptr;
     QPushButton *no = box.addButton(QMessageBox::No);

@@ -27,6 +27,8 @@ public:
     void statusText(const QString &text) override;
 
 private:
+    QWidget *boxParent() const;
+
     QWidget *m_parent = nullptr;
     std::function<void(const QString &)> m_statusSink;
     bool m_busy = false;
