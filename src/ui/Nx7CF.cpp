@@ -4,6 +4,7 @@
 #include "Interaction.h"
 #include "NameCodec.h"
 #include "SettingsStore.h"
+#include "TypedFolderBox.h"
 #include "WindowPlacement.h"
 
 #include <QCheckBox>
@@ -56,8 +57,7 @@ Nx7CF::Nx7CF(QWidget *parent)
     }
     auto *lblDest = named(new QLabel(QStringLiteral("先(&D):"), this), "lblDest");
     m_cboDest = named(new QComboBox(this), "cboDest");
-    m_cboDest->setEditable(true);
-    m_cboDest->setInsertPolicy(QComboBox::NoInsert);
+    MakeTypedFolderBox(m_cboDest);
     lblDest->setBuddy(m_cboDest);
     auto *label2 = named(new QLabel(QStringLiteral("履歴(&H):"), this), "Label2");
     m_cboHist = named(new QComboBox(this), "cboHist");

@@ -57,6 +57,8 @@ private slots:
     void folderInput();
     void folderInputShowsTheHistory_data();
     void folderInputShowsTheHistory();
+    void typedFolderIsTakenAsTyped_data();
+    void typedFolderIsTakenAsTyped();
     void driveInput_data();
     void driveInput();
     void messageBox();
@@ -203,6 +205,44 @@ void TestDialogs::folderInputShowsTheHistory()
     std::string got;
     QVERIFY(Nx7IF::VB4GetDir(QStringLiteral("どこへ"), QString(), "/start/\x95\x5c", got));
     QCOMPARE(QByteArray::fromStdString(got), answer);
+}
+
+// A history entry that starts like the typed text, or matches it but for case, is
+// offered in the popup only: Enter takes exactly what was typed.
+void TestDialogs::typedFolderIsTakenAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("a longer entry starts with it") << "/x/backup";
+    QTest::newRow("an entry in another case") << "/x/dst/foo";
+}
+
+void TestDialogs::typedFolderIsTakenAsTyped()
+{
+    QFETCH(QString, typed);
+    RegB::Settings().dirHist = {};
+    RegB::Settings().dirHist[0] = "/x/backup2";
+    RegB::Settings().dirHist[1] = "/x/dst/Foo";
+    QString shown;
+    bool closedByEnter = false;
+    whenModal([&](QWidget *dialog) {
+        QComboBox *cbo = child<QComboBox>(dialog, "cboInp");
+        cbo->setCurrentText(QString());
+        QTest::keyClicks(cbo->lineEdit(), typed);
+        shown = cbo->currentText();
+        // Enter goes to the popup when one is open, then to the box.
+        for (int i = 0; i < 2 && dialog->isVisible(); ++i) {
+            QWidget *popup = QApplication::activePopupWidget();
+            QTest::keyClick(popup ? popup : static_cast<QWidget *>(cbo->lineEdit()), Qt::Key_Return);
+        }
+        closedByEnter = !dialog->isVisible();
+        if (!closedByEnter)
+            dialog->close();
+    });
+    std::string got;
+    Nx7IF::VB4GetDir(QStringLiteral("どこへ"), QString(), "/start", got);
+    QCOMPARE(shown, typed);
+    QVERIFY(closedByEnter);
+    QCOMPARE(QString::fromStdString(got), typed);
 }
 
 void TestDialogs::driveInput_data()
