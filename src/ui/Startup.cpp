@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "Components.h"
+#include "FileList.h"
 #include "FileProgressWindow.h"
 #include "KeyValueStore.h"
 #include "MessageTable.h"
@@ -73,9 +74,12 @@ bool InitEnvironment(const std::string &commandLine)
             interaction().notice(QStringLiteral("NX7"), QStringLiteral("設定ファイルを読めなかったため、既定の設定で起動しました。\n") + where);
         });
     }
+    std::string &curDir = RegB::Settings().curDir;
     const std::string folder = StartFolderOf(commandLine);
     if (!folder.empty())
-        RegB::Settings().curDir = folder;
+        curDir = folder;
+    // A relative folder (given or stored) means one below where the program was started.
+    curDir = AbsolutePath(curDir, CurrentFolder());
     return true;
 }
 
