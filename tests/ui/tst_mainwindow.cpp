@@ -11,6 +11,7 @@
 #include "TestEnvironment.h"
 #include "ToolbarDialog.h"
 #include "UriList.h"
+#include "WindowPlacementRules.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,6 +87,7 @@ private slots:
     void clockChangesOncePerMinute();
     void splitterLimits();
     void rollUpTwiceRestores();
+    void rolledUpThenClosedRemembersTheFullSize();
     void dropCopiesIntoTheShownFolder();
     void dropsFromThisListAndWithoutACopyAreRefused();
     void quitAsksFirst();
@@ -687,6 +689,17 @@ void TestMainWindow::rollUpTwiceRestores()
     QVERIFY(m_win->centralWidget()->isVisible());
     QTRY_COMPARE(m_win->size(), before);
     QCOMPARE(m_win->visibleRows(), kRows);
+}
+
+void TestMainWindow::rolledUpThenClosedRemembersTheFullSize()
+{
+    const QSize before = m_win->size();
+    key(Qt::Key_F9);
+    QVERIFY(m_win->rolledUp());
+    m_win->close();
+    const WindowPlacement &saved = RegB::Settings().placements[PosMain];
+    QCOMPARE(saved.width, before.width() * RegB::kTwipsPerPixel);
+    QCOMPARE(saved.height, before.height() * RegB::kTwipsPerPixel);
 }
 
 bool TestMainWindow::drop(const char *box, QMimeData &data)
