@@ -9,6 +9,7 @@
 #include "Nx7DF.h"
 #include "Nx7F.h"
 #include "Path.h"
+#include "QtJapanese.h"
 #include "SettingsStore.h"
 #include "Shutdown.h"
 #include "WidgetInteraction.h"
@@ -90,6 +91,7 @@ int Main(int argc, char **argv)
         std::setlocale(LC_CTYPE, "C.UTF-8");
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral("1.10"));
+    InstallQtJapanese(app);
     // The stored font names are the Windows ones; VL Gothic keeps the same metrics
     // idea (half-width katakana on a 1:2 grid).
     QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), {QStringLiteral("VL PGothic"), QStringLiteral("IPAPGothic")});

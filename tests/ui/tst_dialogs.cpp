@@ -4,6 +4,7 @@
 #include "Drives.h"
 #include "MessageTable.h"
 #include "Nx7IF.h"
+#include "QtJapanese.h"
 #include "SettingsStore.h"
 #include "TestEnvironment.h"
 #include "WidgetInteraction.h"
@@ -62,6 +63,7 @@ private slots:
     void driveInput_data();
     void driveInput();
     void messageBox();
+    void standardButtonsAreJapanese();
     void execLine_data();
     void execLine();
     void appsForAFile();
@@ -294,6 +296,18 @@ void TestDialogs::messageBox()
     QCOMPARE(title, QStringLiteral("NX7"));
     QCOMPARE(icon, QMessageBox::Critical);
     QVERIFY(text.startsWith(QStringLiteral("3 個失敗しました。  Last Error = ")));
+}
+
+void TestDialogs::standardButtonsAreJapanese()
+{
+    QVERIFY(InstallQtJapanese(*QCoreApplication::instance()));
+    QMessageBox box(QMessageBox::Question, QStringLiteral("NX7"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::Ok);
+    QStringList texts;
+    for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok})
+        texts << box.button(b)->text();
+    QCOMPARE(texts, (QStringList{QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)"), QStringLiteral("キャンセル"),
+                                 QStringLiteral("OK")}));
 }
 
 void TestDialogs::execLine_data()
