@@ -10,8 +10,9 @@
 class Interaction
 {
 public:
-    enum class Answer { Yes, YesToAll, No, Cancel };
-    enum class Buttons { YesNo, YesNoCancel, YesAllNoCancel };
+    enum class Answer { Yes, YesToAll, No, Cancel, Ok };
+    // OkCancel is a warning: it shows the exclamation icon, answered Ok or Cancel.
+    enum class Buttons { YesNo, YesNoCancel, YesAllNoCancel, OkCancel };
 
     virtual ~Interaction() = default;
 

@@ -68,8 +68,8 @@ void DeleteTreeCommand()
     Interaction &ui = interaction();
     if (ui.question(QStringLiteral("ﾌｫﾙﾀﾞの削除確認"),
                     QStringLiteral("ﾌｫﾙﾀﾞ '") + NameCodec::display(path) + QStringLiteral("' を削除します。"),
-                    Interaction::Buttons::YesNo)
-        != Interaction::Answer::Yes)
+                    Interaction::Buttons::OkCancel)
+        != Interaction::Answer::Ok)
         return;
     ui.setBusy(true);
     ui.statusText(QStringLiteral("Folder Killing..."));

@@ -156,8 +156,8 @@ bool DuplicateInFolder(const std::string &name, const std::string &dest)
     if (MainB::PathExists(target, 0)
         && ui.question(QStringLiteral("NX7"),
                        QStringLiteral("ﾌｧｲﾙ '") + answer + QStringLiteral("' は既に存在しますが、上書きｺﾋﾟｰします。"),
-                       Interaction::Buttons::YesNo)
-            != Interaction::Answer::Yes)
+                       Interaction::Buttons::OkCancel)
+            != Interaction::Answer::Ok)
         return false;
     if (const int err = copyFile(inShownFolder(name), target)) {
         MainB::ShowMessage(RunError::fromErrno(err));

@@ -27,6 +27,11 @@ void WidgetInteraction::notice(const QString &title, const QString &text)
 
 Interaction::Answer WidgetInteraction::question(const QString &title, const QString &text, Buttons buttons)
 {
+    if (buttons == Buttons::OkCancel) {
+        QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok | QMessageBox::Cancel, boxParent());
+        box.setDefaultButton(QMessageBox::Ok);
+        return box.exec() == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
+    }
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, boxParent());
     QPushButton *yes = box.addButton(QMessageBox::Yes);
     QPushButton *all = buttons == Buttons::YesAllNoCancel ? box.addButton(QMessageBox::YesToAll) : nullptr;

@@ -244,8 +244,8 @@ private slots:
         QTest::addColumn<QString>("critical");
         QTest::newRow("new name") << "new.txt" << -1 << true << QString();
         QTest::newRow("same name, other case") << "A.TXT" << -1 << false << MainB::RunTimeErrorText(58);
-        QTest::newRow("existing, OK") << "b.txt" << int(Answer::Yes) << true << QString();
-        QTest::newRow("existing, cancel") << "b.txt" << int(Answer::No) << false << QString();
+        QTest::newRow("existing, OK") << "b.txt" << int(Answer::Ok) << true << QString();
+        QTest::newRow("existing, cancel") << "b.txt" << int(Answer::Cancel) << false << QString();
     }
     void duplicateOfCursorFile()
     {
@@ -354,7 +354,7 @@ private slots:
         QFETCH(bool, yes);
         ScriptedInteraction ui;
         if (asked)
-            ui.answer(yes ? Answer::Yes : Answer::No);
+            ui.answer(yes ? Answer::Ok : Answer::Cancel);
         RegB::Settings().oConf = true; // asked whatever "OConf" says
         cursorTo(cursor.toStdString());
 
@@ -363,6 +363,7 @@ private slots:
         QCOMPARE(ui.asked().size(), size_t(asked));
         if (asked) {
             QCOMPARE(ui.asked()[0].title, QStringLiteral("ﾌｫﾙﾀﾞの削除確認"));
+            QVERIFY(ui.asked()[0].buttons == Interaction::Buttons::OkCancel);
             QCOMPARE(ui.asked()[0].text, QStringLiteral("ﾌｫﾙﾀﾞ '%1/sub' を削除します。").arg(QString::fromStdString(m_here)));
         }
         QCOMPARE(Exists(m_here + "/sub"), !yes);
@@ -414,7 +415,7 @@ private slots:
         QFETCH(QByteArray, list);
         QFETCH(QStringList, removed);
         ScriptedInteraction ui;
-        ui.answer(Answer::Yes);
+        ui.answer(Answer::Ok);
         const std::string folder = m_here + "/sub";
         for (const char *name : {"a.txt", "b.log", "noext", ".hidden.txt", "readonly.txt", "inner/c.txt"}) {
             if (std::string(name) == "inner/c.txt")
@@ -430,6 +431,7 @@ private slots:
         for (const char *name : {"a.txt", "b.log", "noext", ".hidden.txt", "readonly.txt", "inner/c.txt", "x"})
             QCOMPARE(Exists(folder + "/" + name), !removed.contains(QLatin1String(name)));
         QCOMPARE(ui.asked().at(0).title, QStringLiteral("ﾌｧｲﾙの削除確認"));
+        QVERIFY(ui.asked().at(0).buttons == Interaction::Buttons::OkCancel);
         QCOMPARE(ui.statusTexts(), QStringList({QStringLiteral("Files Killing..."), QString()}));
         QVERIFY(!ReRead());
     }
@@ -449,7 +451,7 @@ private slots:
         QFETCH(int, message);
         ScriptedInteraction ui;
         if (message == -21)
-            ui.answer(Answer::Yes);
+            ui.answer(Answer::Ok);
         RegB::Settings().oList = m_out + "/NX7.LST";
         if (listExists)
             WriteFile(RegB::Settings().oList, "*\n");

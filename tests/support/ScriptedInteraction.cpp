@@ -23,13 +23,32 @@ void ScriptedInteraction::notice(const QString &title, const QString &text)
     m_asked.push_back({QStringLiteral("notice"), title, text, {}});
 }
 
-Interaction::Answer ScriptedInteraction::question(const QString &title, const QString &text, Buttons)
+namespace {
+
+bool offered(Interaction::Answer answer, Interaction::Buttons buttons)
 {
-    m_asked.push_back({QStringLiteral("question"), title, text, {}});
+    using A = Interaction::Answer;
+    using B = Interaction::Buttons;
+    switch (buttons) {
+    case B::YesNo: return answer == A::Yes || answer == A::No;
+    case B::YesNoCancel: return answer == A::Yes || answer == A::No || answer == A::Cancel;
+    case B::YesAllNoCancel: return answer != A::Ok;
+    case B::OkCancel: return answer == A::Ok || answer == A::Cancel;
+    }
+    return false;
+}
+
+} // namespace
+
+Interaction::Answer ScriptedInteraction::question(const QString &title, const QString &text, Buttons buttons)
+{
+    m_asked.push_back({QStringLiteral("question"), title, text, {}, -1, buttons});
     if (m_answers.empty())
         throw std::logic_error("unscripted question: " + text.toStdString());
     const Answer a = m_answers.front();
     m_answers.pop_front();
+    if (!offered(a, buttons))
+        throw std::logic_error("answer not offered by the question: " + text.toStdString());
     return a;
 }
 

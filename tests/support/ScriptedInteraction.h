@@ -15,12 +15,14 @@ public:
         QString text;  // the message or prompt
         QString initial;
         int entryKind = -1; // a destination: the kind of the cursor entry
+        Buttons buttons = Buttons::YesNo; // a question: the buttons offered
     };
 
     ScriptedInteraction() { setInteraction(this); }
     ~ScriptedInteraction() override { setInteraction(nullptr); }
 
-    // Queues the answer of the next question or input (nullopt-like: empty + cancel).
+    // Queues the answer of the next question; an answer the question does not offer
+    // fails the test.
     void answer(Answer a) { m_answers.push_back(a); }
     void typeText(const QString &text) { m_inputs.push_back({text, true, {}, false}); }
     // The destination dialog's OK with folder (exact bytes) and "no questions" as given.

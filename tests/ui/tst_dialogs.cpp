@@ -63,6 +63,8 @@ private slots:
     void driveInput_data();
     void driveInput();
     void messageBox();
+    void okCancelIsAnExclamationBox_data();
+    void okCancelIsAnExclamationBox();
     void standardButtonsAreJapanese();
     void execLine_data();
     void execLine();
@@ -296,6 +298,37 @@ void TestDialogs::messageBox()
     QCOMPARE(title, QStringLiteral("NX7"));
     QCOMPARE(icon, QMessageBox::Critical);
     QVERIFY(text.startsWith(QStringLiteral("3 個失敗しました。  Last Error = ")));
+}
+
+void TestDialogs::okCancelIsAnExclamationBox_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("OK") << true;
+    QTest::newRow("Cancel") << false;
+}
+
+void TestDialogs::okCancelIsAnExclamationBox()
+{
+    QFETCH(bool, ok);
+    WidgetInteraction widgets;
+    setInteraction(&widgets);
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    whenModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        icon = box ? box->icon() : QMessageBox::NoIcon;
+        buttons = box ? box->standardButtons() : QMessageBox::StandardButtons();
+        if (box)
+            box->button(ok ? QMessageBox::Ok : QMessageBox::Cancel)->click();
+        else
+            modal->close();
+    });
+    const Interaction::Answer answer =
+        interaction().question(QStringLiteral("ﾌｫﾙﾀﾞの削除確認"), QStringLiteral("?"), Interaction::Buttons::OkCancel);
+    setInteraction(nullptr);
+    QCOMPARE(icon, QMessageBox::Warning);
+    QCOMPARE(buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QVERIFY(answer == (ok ? Interaction::Answer::Ok : Interaction::Answer::Cancel));
 }
 
 void TestDialogs::standardButtonsAreJapanese()

@@ -514,7 +514,7 @@ void TestMainWindow::fileCommandsReadTheFolderWhenItChanged()
     m_win->RefreshList(false);
     QCOMPARE(MainB::Files().count(), kCount + 1);
     place(indexOf("tree"), qMin(indexOf("tree"), kMaximum));
-    m_ui->answer(Interaction::Answer::Yes);
+    m_ui->answer(Interaction::Answer::Ok);
     key(Qt::Key_Delete, Qt::ShiftModifier);
     QVERIFY(!QFile::exists(QString::fromStdString(m_folder + "/tree")));
     QCOMPARE(MainB::Files().count(), kCount);
