@@ -78,6 +78,7 @@ private slots:
     void fileCommandsReadTheFolderWhenItChanged();
     void droppedFilesAreCopiedIn();
     void menuItemsHandKeysToTheDispatch();
+    void packSubmenu();
     void toolbarButtonsReplayKeys();
     void toolbarLayout_data();
     void toolbarLayout();
@@ -553,6 +554,20 @@ void TestMainWindow::menuItemsHandKeysToTheDispatch()
     QCOMPARE(m_ui->asked().back().title, QStringLiteral("ﾌｫﾙﾀﾞ作成"));
     action("mShare")->trigger();
     QCOMPARE(m_ui->criticalTexts().back(), MainB::MessageText(-99));
+}
+
+void TestMainWindow::packSubmenu()
+{
+    auto *pack = m_win->findChild<QMenu *>(QStringLiteral("mPack"));
+    QCOMPARE(pack->title(), QStringLiteral("圧縮'(&P)"));
+    QStringList captions;
+    for (const QAction *item : pack->actions())
+        captions << item->text();
+    QCOMPARE(captions, (QStringList{"&LHA", "&ISH", "&ZIP", "&CAB"}));
+    QVERIFY(!pack->actions().last()->isEnabled());
+    recordCommands();
+    pack->actions().last()->trigger();
+    QVERIFY(m_reached.empty());
 }
 
 void TestMainWindow::toolbarButtonsReplayKeys()
