@@ -30,7 +30,8 @@ void copyOrMove(bool move)
     bool noConfirmation = false;
     if (!interaction().getCopyDestination(MainB::EntryKind(MainB::Files().cursor), move, dest, noConfirmation))
         return;
-    FileOperate(move ? FO_MOVE : FO_COPY, noConfirmation ? FOF_NOCONFIRMATION : 0, dest);
+    FileOperate(move ? FileOps::Operation::Move : FileOps::Operation::Copy, noConfirmation ? unsigned(FileOps::NoConfirmation) : 0u,
+                dest);
 }
 
 } // namespace
@@ -51,10 +52,10 @@ void DeleteCommand(bool shift)
     if (!hasWork())
         return;
     const SettingsStore &settings = RegB::Settings();
-    int flags = settings.oConf ? FOF_NOCONFIRMATION : 0;
+    unsigned flags = settings.oConf ? unsigned(FileOps::NoConfirmation) : 0u;
     if (shift || settings.oUndo)
-        flags |= FOF_ALLOWUNDO;
-    if (!FileOperate(FO_DELETE, flags, {}))
+        flags |= FileOps::AllowUndo;
+    if (!FileOperate(FileOps::Operation::Delete, flags, {}))
         SetReRead(false);
 }
 
@@ -87,7 +88,7 @@ void DropFiles(const std::vector<std::string> &paths)
     Interaction &ui = interaction();
     ui.setBusy(true);
     FileOps::RunFileOperation({FileOps::Operation::Copy, paths, MainB::Files().currentFolder,
-                               FOF_SILENT | FOF_NOCONFIRMATION});
+                               FileOps::Silent | FileOps::NoConfirmation});
     SetReRead(true);
     ui.setBusy(false);
 }
