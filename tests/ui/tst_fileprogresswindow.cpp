@@ -1,6 +1,7 @@
 // The progress window: what it shows of a running operation, its speed and time
 // left, Cancel; and the engine's questions asked with the program's real windows,
 // answered by a user who takes longer than the progress window's delay.
+#include "FaultyFileIo.h"
 #include "FileCommands.h"
 #include "FileList.h"
 #include "FileProgressWindow.h"
@@ -19,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <sys/stat.h>
 
@@ -104,6 +106,18 @@ std::function<void(QWidget *)> typeDestination(const std::string &folder)
         pressEnter(dialog);
     };
 }
+
+// Real calls with every data chunk slowed down: a copy that lasts a while.
+class SlowIo : public FaultyFileIo
+{
+public:
+    SlowIo() : FaultyFileIo(Plan{.slowPath = true}) {}
+    ssize_t write(int fd, const void *buffer, size_t size) override
+    {
+        QThread::msleep(60);
+        return FaultyFileIo::write(fd, buffer, size);
+    }
+};
 
 bool exists(const std::string &path)
 {
@@ -284,6 +298,34 @@ private slots:
         }
         QVERIFY(!QApplication::activeModalWidget()); // the progress window is gone too
         ShowFolder(scratch.path().toStdString());
+    }
+
+    // A question that comes while the progress window is up (the second file of a
+    // long copy exists) opens above it and is answered there.
+    void questionWhileTheProgressWindowIsUp()
+    {
+        QTemporaryDir scratch;
+        const std::string src = scratch.path().toStdString() + "/src";
+        const std::string out = scratch.path().toStdString() + "/out";
+        ::mkdir(src.c_str(), 0755);
+        ::mkdir(out.c_str(), 0755);
+        QVERIFY(writeFile(src + "/a-big", std::string(4u << 20, 'a'))); // 16 slow chunks
+        QVERIFY(writeFile(src + "/b", "new"));
+        QVERIFY(writeFile(out + "/b", "old"));
+        bool progressShown = false;
+        PatientUser user({{"QMessageBox", 2 * FileOps::kProgressDelayMs, [&](QWidget *box) {
+                               progressShown = box->parentWidget() && box->parentWidget()->inherits("FileProgressWindow");
+                               pressEnter(box);
+                           }}});
+        SlowIo io;
+
+        const int code = FileOps::RunFileOperation({FileOps::Operation::Copy, {src + "/a-big", src + "/b"}, out, 0}, io);
+
+        QVERIFY2(user.faults.isEmpty(), qPrintable(user.faults.join(u'\n')));
+        QCOMPARE(code, 0);
+        QVERIFY(progressShown);
+        QCOMPARE(readFile(out + "/b"), std::string("new"));
+        QVERIFY(!QApplication::activeModalWidget());
     }
 };
 
