@@ -12,6 +12,11 @@ std::string AddPathSeparator(std::string_view path);
 // The path without trailing "/" ("/a/b//" -> "/a/b"); the root "/" stays.
 std::string WithoutTrailingSlash(std::string path);
 
+// path made absolute against the absolute folder base, with "." and ".." segments
+// and doubled "/" resolved by the text (as a shell's cd does); an absolute path is
+// only tidied, and empty stays empty.
+std::string AbsolutePath(std::string_view path, std::string_view base);
+
 // The file: URI of an absolute path: its bytes percent-encoded except letters, digits,
 // "-._~" and "/", so a name that is not UTF-8 travels unchanged.
 std::string FileUriOf(std::string_view path);

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "Components.h"
+#include "FileList.h"
 #include "FileProgressWindow.h"
 #include "KeyValueStore.h"
 #include "MessageTable.h"
@@ -8,6 +9,7 @@
 #include "Nx7DF.h"
 #include "Nx7F.h"
 #include "Path.h"
+#include "QtJapanese.h"
 #include "SettingsStore.h"
 #include "Shutdown.h"
 #include "WidgetInteraction.h"
@@ -80,9 +82,12 @@ bool InitEnvironment(const std::string &commandLine)
             interaction().notice(QStringLiteral("NX7"), QStringLiteral("設定ファイルを読めなかったため、既定の設定で起動しました。\n") + where);
         });
     }
+    std::string &curDir = RegB::Settings().curDir;
     const std::string folder = StartFolderOf(commandLine);
     if (!folder.empty())
-        RegB::Settings().curDir = folder;
+        curDir = folder;
+    // A relative folder (given or stored) means one below where the program was started.
+    curDir = AbsolutePath(curDir, CurrentFolder());
     return true;
 }
 
@@ -93,6 +98,7 @@ int Main(int argc, char **argv)
         std::setlocale(LC_CTYPE, "C.UTF-8");
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral("1.10"));
+    InstallQtJapanese(app);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/nx7.png")));
     // Ties the windows to the installed desktop entry (its name and icon).
     QGuiApplication::setDesktopFileName(QStringLiteral("nx7"));

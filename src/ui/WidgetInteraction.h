@@ -21,12 +21,15 @@ public:
     bool getFolder(const QString &prompt, const QString &title, const std::string &initial,
                    std::string &answer) override;
     QString getDrive() override;
+    bool getCopyDestination(int entryKind, bool move, std::string &folder, bool &noConfirmation) override;
     int chooseFromList(const QString &title, const QStringList &items, int current) override;
     void beep() override;
     void setBusy(bool busy) override;
     void statusText(const QString &text) override;
 
 private:
+    QWidget *boxParent() const;
+
     QWidget *m_parent = nullptr;
     std::function<void(const QString &)> m_statusSink;
     bool m_busy = false;
