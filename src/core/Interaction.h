@@ -12,6 +12,13 @@ class Interaction
 public:
     enum class Answer { Yes, YesToAll, No, Cancel };
     enum class Buttons { YesNo, YesNoCancel, YesAllNoCancel };
+    // The find dialog's answer: the name, the place as bytes (a history entry left as
+    // it was keeps its exact bytes) and whether subfolders are searched.
+    struct FindAnswer {
+        QString name;
+        std::string place;
+        bool under = false;
+    };
 
     virtual ~Interaction() = default;
 
@@ -31,6 +38,9 @@ public:
                            std::string &answer) = 0;
     // Drive input: the upper-case drive letter, or empty on cancel.
     virtual QString getDrive() = 0;
+    // The find dialog with the search histories; withPlace adds the place and the
+    // subfolder choice. False on cancel; an empty name is refused by the dialog itself.
+    virtual bool getFind(bool withPlace, FindAnswer &answer) = 0;
     virtual void beep() = 0;
     virtual void setBusy(bool busy) = 0;
     virtual void statusText(const QString &text) = 0;

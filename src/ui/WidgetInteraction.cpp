@@ -1,5 +1,6 @@
 #include "WidgetInteraction.h"
 
+#include "Nx7FF.h"
 #include "Nx7IF.h"
 
 #include <QApplication>
@@ -51,6 +52,11 @@ bool WidgetInteraction::getFolder(const QString &prompt, const QString &title, c
 QString WidgetInteraction::getDrive()
 {
     return Nx7IF::VB4GetDrv(m_parent);
+}
+
+bool WidgetInteraction::getFind(bool withPlace, FindAnswer &answer)
+{
+    return Nx7FF::VB4GetFind(withPlace, answer, m_parent);
 }
 
 void WidgetInteraction::beep()

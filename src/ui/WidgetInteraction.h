@@ -21,6 +21,7 @@ public:
     bool getFolder(const QString &prompt, const QString &title, const std::string &initial,
                    std::string &answer) override;
     QString getDrive() override;
+    bool getFind(bool withPlace, FindAnswer &answer) override;
     void beep() override;
     void setBusy(bool busy) override;
     void statusText(const QString &text) override;

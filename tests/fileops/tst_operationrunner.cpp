@@ -81,6 +81,7 @@ public:
         return m_script.getFolder(p, t, i, a);
     }
     QString getDrive() override { return m_script.getDrive(); }
+    bool getFind(bool withPlace, FindAnswer &answer) override { return m_script.getFind(withPlace, answer); }
     void beep() override { m_script.beep(); }
     void setBusy(bool busy) override { m_script.setBusy(busy); }
     void statusText(const QString &text) override { m_script.statusText(text); }

@@ -10,7 +10,7 @@ class ScriptedInteraction final : public Interaction
 {
 public:
     struct Asked {
-        QString kind;  // "critical", "notice", "question", "text", "folder", "drive"
+        QString kind;  // "critical", "notice", "question", "text", "folder", "drive", "find"
         QString title;
         QString text;  // the message or prompt
         QString initial;
@@ -23,6 +23,12 @@ public:
     void answer(Answer a) { m_answers.push_back(a); }
     void typeText(const QString &text) { m_texts.push_back({text, true}); }
     void cancelInput() { m_texts.push_back({QString(), false}); }
+    // Queues the find dialog's answer; cancelFind its cancel.
+    void answerFind(const QString &name, const std::string &place = {}, bool under = true)
+    {
+        m_finds.push_back({FindAnswer{name, place, under}, true});
+    }
+    void cancelFind() { m_finds.push_back({FindAnswer{}, false}); }
 
     const std::vector<Asked> &asked() const { return m_asked; }
     QStringList criticalTexts() const;
@@ -30,7 +36,7 @@ public:
     int beeps() const { return m_beeps; }
     bool busy() const { return m_busy; }
     // True when every queued answer was used.
-    bool scriptUsedUp() const { return m_answers.empty() && m_texts.empty(); }
+    bool scriptUsedUp() const { return m_answers.empty() && m_texts.empty() && m_finds.empty(); }
 
     void critical(const QString &title, const QString &text) override;
     void notice(const QString &title, const QString &text) override;
@@ -41,6 +47,7 @@ public:
     bool getFolder(const QString &prompt, const QString &title, const std::string &initial,
                    std::string &answer) override;
     QString getDrive() override;
+    bool getFind(bool withPlace, FindAnswer &answer) override;
     void beep() override { ++m_beeps; }
     void setBusy(bool busy) override { m_busy = busy; }
     void statusText(const QString &text) override { m_status << text; }
@@ -50,6 +57,7 @@ private:
 
     std::deque<Answer> m_answers;
     std::deque<std::pair<QString, bool>> m_texts;
+    std::deque<std::pair<FindAnswer, bool>> m_finds;
     std::vector<Asked> m_asked;
     QStringList m_status;
     int m_beeps = 0;
