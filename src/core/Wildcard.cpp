@@ -57,9 +57,8 @@ Wildcard::Wildcard(const QString &pattern)
     : m_pattern(pattern.toUpper())
 {
     m_everything = m_pattern.isEmpty() || m_pattern == u"*" || m_pattern == u"*.*";
-    const QByteArray latin = m_pattern.toLatin1();
-    if (m_pattern.size() == latin.size() && isAscii(latin.toStdString()))
-        m_asciiPattern = latin.toStdString();
+    if (std::all_of(m_pattern.begin(), m_pattern.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        m_asciiPattern = m_pattern.toStdString();
 }
 
 bool Wildcard::matches(std::string_view nameBytes) const

@@ -93,7 +93,7 @@ std::optional<InfoTable> DrvInfo(const std::string &path)
     if (facts.disk) {
         const InfoSystem::DiskFacts &disk = *facts.disk;
         table.addInfoRow(QStringLiteral("Total Size"), MainB::PaddedNumber(disk.total));
-        table.addInfoRow(QStringLiteral("Used Size"), MainB::PaddedNumber(disk.total - disk.free));
+        table.addInfoRow(QStringLiteral("Used Size"), MainB::PaddedNumber(disk.used));
         table.addInfoRow(QStringLiteral("Free Size"), MainB::PaddedNumber(disk.free));
         table.addInfoRow(QStringLiteral("Sector Size"), MainB::PaddedNumber(disk.sectorSize));
         table.addInfoRow(QStringLiteral("Cluster Size"), MainB::PaddedNumber(disk.clusterSize));
@@ -111,7 +111,7 @@ std::optional<InfoTable> DrvInfo(const std::string &path)
         table.addInfoRow(QStringLiteral("ACLS"), trueFalse(volume.acls));
     }
     const InfoSystem::DiskFacts disk = facts.disk.value_or(InfoSystem::DiskFacts{});
-    table.percent = InfoPercent{disk.total - disk.free, disk.total};
+    table.percent = InfoPercent{disk.used, disk.total};
     return table;
 }
 
@@ -140,7 +140,7 @@ InfoTable AllDrv()
         InfoRow row{{QString(QChar::fromLatin1(drive.letter)), DriveTypeText(facts.type)}, imageOfType(facts.type), drive.mountPoint};
         if (facts.disk) {
             const InfoSystem::DiskFacts &disk = *facts.disk;
-            row.cells << MainB::PaddedNumber(disk.total) << MainB::PaddedNumber(disk.total - disk.free)
+            row.cells << MainB::PaddedNumber(disk.total) << MainB::PaddedNumber(disk.used)
                       << MainB::PaddedNumber(disk.free) << FreeSpaceImage(disk.free);
         } else {
             row.cells << QString() << QString() << QString() << QString(); // the mount did not answer

@@ -76,8 +76,10 @@ MountAnswer askMount(const Drive &drive)
     struct statvfs st {};
     if (statvfs(drive.mountPoint.c_str(), &st) != 0)
         return answer;
-    answer.disk = DiskFacts{uint64_t(st.f_blocks) * st.f_frsize, uint64_t(st.f_bavail) * st.f_frsize,
-                            SectorSizeOf(drive.source), uint64_t(st.f_frsize)};
+    // Used and free as df shows them: a file system keeps blocks back for root, so
+    // used + free can fall short of the total.
+    answer.disk = DiskFacts{uint64_t(st.f_blocks) * st.f_frsize, uint64_t(st.f_blocks - st.f_bfree) * st.f_frsize,
+                            uint64_t(st.f_bavail) * st.f_frsize, SectorSizeOf(drive.source), uint64_t(st.f_frsize)};
     VolumeFacts volume;
     volume.label = Drives::volumeLabel(drive);
     volume.fsName = drive.fsType;

@@ -22,6 +22,7 @@ int KelGetDrvType(const Drive &drive);
 
 struct DiskFacts {
     uint64_t total = 0;
+    uint64_t used = 0;        // as df's "Used": the blocks not free, reserved ones aside
     uint64_t free = 0;        // free to the user, as df's "Avail"
     uint64_t sectorSize = 0;  // the device's logical block size
     uint64_t clusterSize = 0; // the file system's fragment size
