@@ -5,8 +5,6 @@
 #include "NumberText.h"
 #include "Nx7CF.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -27,12 +25,10 @@ QString captionOf(FileOps::Operation operation)
 } // namespace
 
 FileProgressWindow::FileProgressWindow(FileOps::Operation operation, std::function<void()> cancel, QWidget *parent)
-    : QDialog(parent)
-    , m_cancel(std::move(cancel))
+    : CancelWindow(std::move(cancel), parent)
 {
     setObjectName(QStringLiteral("FileProgressWindow"));
     setWindowTitle(captionOf(operation));
-    setWindowModality(Qt::ApplicationModal);
     auto *layout = new QVBoxLayout(this);
     m_lblItem = new QLabel(this);
     m_lblItem->setObjectName(QStringLiteral("lblItem"));
@@ -42,13 +38,10 @@ FileProgressWindow::FileProgressWindow(FileOps::Operation operation, std::functi
     m_barBytes = new QProgressBar(this);
     m_barBytes->setObjectName(QStringLiteral("barBytes"));
     m_barBytes->setRange(0, 1000);
-    m_cmdCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     layout->addWidget(m_lblItem);
     layout->addWidget(m_lblCount);
     layout->addWidget(m_barBytes);
-    layout->addWidget(m_cmdCancel, 0, Qt::AlignRight);
-    connect(m_cmdCancel, &QPushButton::clicked, this, &FileProgressWindow::cmdCancel_Click);
+    layout->addWidget(cmdCancel(), 0, Qt::AlignRight);
     show();
 }
 
@@ -61,27 +54,6 @@ void FileProgressWindow::update(const FileOps::Progress &state)
     const uint64_t total = state.bytesTotal ? state.bytesTotal : state.itemsTotal;
     const uint64_t done = state.bytesTotal ? state.bytesDone : state.itemsDone;
     m_barBytes->setValue(total ? int(std::min<uint64_t>(done, total) * 1000 / total) : 0);
-}
-
-void FileProgressWindow::cmdCancel_Click()
-{
-    m_cmdCancel->setEnabled(false);
-    m_cancel();
-}
-
-// Closing the window or pressing Escape asks for a cancel; the runner closes it.
-void FileProgressWindow::closeEvent(QCloseEvent *event)
-{
-    event->ignore();
-    cmdCancel_Click();
-}
-
-void FileProgressWindow::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape)
-        cmdCancel_Click();
-    else
-        QDialog::keyPressEvent(event);
 }
 
 void InstallFileOperationWindows(QWidget *mainWindow)

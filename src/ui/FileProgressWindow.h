@@ -1,15 +1,13 @@
 #pragma once
 // The window of a long copy, move or delete: the item at work, items and bytes done of
 // the total, and Cancel. The engine's runner opens it once the work lasts a moment.
+#include "CancelWindow.h"
 #include "ProgressView.h"
-
-#include <QDialog>
 
 class QLabel;
 class QProgressBar;
-class QPushButton;
 
-class FileProgressWindow : public QDialog, public FileOps::ProgressView
+class FileProgressWindow : public CancelWindow, public FileOps::ProgressView
 {
     Q_OBJECT
 public:
@@ -17,18 +15,10 @@ public:
 
     void update(const FileOps::Progress &state) override;
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
-    void cmdCancel_Click();
-
-    std::function<void()> m_cancel;
     QLabel *m_lblItem;
     QLabel *m_lblCount;
     QProgressBar *m_barBytes;
-    QPushButton *m_cmdCancel;
 };
 
 // Installs the program's windows for the file operations: the progress window and the

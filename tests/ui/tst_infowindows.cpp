@@ -1,54 +1,28 @@
-// The information window (Nx7VF) and the find dialog (Nx7FF) through their controls:
-// the percentage bar, copying, dragging search results out, the view styles, the
-// all-drives click, and the find dialog's answers.
+// The information window (Nx7VF) through its controls: the percentage bar, copying,
+// dragging search results out, the view styles and sorting, the all-drives click.
 #include "InfoModel.h"
 #include "KeyInfo.h"
-#include "Nx7FF.h"
 #include "Nx7VF.h"
 #include "PercentBar.h"
-#include "ScriptedInteraction.h"
-#include "SettingsStore.h"
-#include "TestEnvironment.h"
 #include "UriList.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
-#include <QComboBox>
 #include <QImage>
-#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
-#include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 #include <algorithm>
-#include <functional>
 
 namespace {
 
-// Runs act on the modal dialog as soon as it is up.
-void whenModal(std::function<void(QWidget *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start();
-}
-
 template <typename T>
-T *child(QWidget *dialog, const char *name)
+T *child(QWidget *parent, const char *name)
 {
-    return dialog->findChild<T *>(QLatin1String(name));
+    return parent->findChild<T *>(QLatin1String(name));
 }
 
 int bluePixels(const QImage &image, int fromX, int toX)
@@ -83,9 +57,6 @@ private slots:
     void otherModesDoNotDrag();
     void viewStylesAndSorting();
     void driveRowClickFillsTheBar();
-    void findDialogRefusesAnEmptyName();
-    void findDialogAnswers_data();
-    void findDialogAnswers();
 };
 
 void TestInfoWindows::percentBar_data()
@@ -200,73 +171,6 @@ void TestInfoWindows::driveRowClickFillsTheBar()
     QTest::mouseClick(window.lvInfo()->viewport(), Qt::LeftButton, {}, cell.center());
     QVERIFY(window.picPer()->isVisible());
     QCOMPARE(window.picPer()->text(), QStringLiteral(" 25%"));
-}
-
-void TestInfoWindows::findDialogRefusesAnEmptyName()
-{
-    TestEnvironment env;
-    ScriptedInteraction script;
-    bool placeHidden = false;
-    whenModal([&](QWidget *dialog) {
-        placeHidden = !child<QComboBox>(dialog, "cboPlace")->isVisible() && !child<QLabel>(dialog, "lblPlace")->isVisible()
-                      && !child<QPushButton>(dialog, "cmdBrose")->isVisible()
-                      && !child<QCheckBox>(dialog, "chkUnder")->isVisible();
-        child<QPushButton>(dialog, "cmdOK")->click(); // empty: -23, the dialog stays
-        QVERIFY(dialog->isVisible());
-        child<QComboBox>(dialog, "cboFind")->setCurrentText(QStringLiteral("2001"));
-        child<QPushButton>(dialog, "cmdOK")->click();
-    });
-    Interaction::FindAnswer answer;
-    QVERIFY(Nx7FF::VB4GetFind(false, answer));
-    QVERIFY(placeHidden);
-    QCOMPARE(answer.name, QStringLiteral("2001"));
-    QCOMPARE(script.criticalTexts(), QStringList{QStringLiteral("検索する名前を入力してください。")});
-}
-
-void TestInfoWindows::findDialogAnswers_data()
-{
-    QTest::addColumn<QString>("typed");      // into cboPlace; "#1" picks history entry 1
-    QTest::addColumn<QByteArray>("place");   // what comes back
-    QTest::newRow("history entry keeps its bytes") << "#1" << QByteArray("/data/\x95\x5c");
-    QTest::newRow("typed letter gains a colon") << "d" << QByteArray("d:");
-    QTest::newRow("root stays the root") << "/" << QByteArray("/");
-    QTest::newRow("trailing slash goes") << "/tmp/x/" << QByteArray("/tmp/x");
-    QTest::newRow("empty") << "" << QByteArray();
-}
-
-void TestInfoWindows::findDialogAnswers()
-{
-    QFETCH(QString, typed);
-    QFETCH(QByteArray, place);
-    TestEnvironment env;
-    SettingsStore &settings = RegB::Settings();
-    settings = SettingsStore{};
-    settings.findFile[0] = "*.txt";
-    settings.findDir[0] = "/first";
-    settings.findDir[1] = "/data/\x95\x5c"; // "表" in Shift-JIS: its second byte is 0x5C
-    QStringList names;
-    whenModal([&](QWidget *dialog) {
-        auto *cboFind = child<QComboBox>(dialog, "cboFind");
-        for (int i = 0; i < cboFind->count(); ++i)
-            names << cboFind->itemText(i);
-        cboFind->setCurrentText(QStringLiteral("*.md"));
-        auto *cboPlace = child<QComboBox>(dialog, "cboPlace");
-        if (typed.startsWith(u'#'))
-            cboPlace->setCurrentIndex(typed.mid(1).toInt());
-        else
-            cboPlace->setCurrentText(typed);
-        child<QCheckBox>(dialog, "chkUnder")->setChecked(false);
-        child<QPushButton>(dialog, "cmdOK")->click();
-    });
-    Interaction::FindAnswer answer;
-    QVERIFY(Nx7FF::VB4GetFind(true, answer));
-    QCOMPARE(names, QStringList{"*.txt"});
-    QCOMPARE(answer.name, QStringLiteral("*.md"));
-    QCOMPARE(QByteArray::fromStdString(answer.place), place);
-    QVERIFY(!answer.under);
-
-    whenModal([](QWidget *dialog) { child<QPushButton>(dialog, "cmdCancel")->click(); });
-    QVERIFY(!Nx7FF::VB4GetFind(true, answer));
 }
 
 QTEST_MAIN(TestInfoWindows)

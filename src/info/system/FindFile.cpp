@@ -2,15 +2,19 @@
 
 #include "Wildcard.h"
 
+#include <algorithm>
+#include <array>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <tuple>
 
 namespace InfoSystem {
 
 FindResult KelFindFile(const std::string &place, const Wildcard &pattern, unsigned flags, WalkOptions options)
 {
-    FindResult result;
+    std::array<std::vector<FoundFile>, kWalkers> perWalker;
     options.subfolders = !(flags & kFindNoSubfolders);
+    FindResult result;
     result.walk = WalkTree(place, options, [&](const WalkItem &item) {
         if (item.isFolder || !pattern.matches(item.name))
             return;
@@ -21,7 +25,13 @@ FindResult KelFindFile(const std::string &place, const Wildcard &pattern, unsign
             hit.size = uint64_t(st.st_size);
             hit.lastWriteSeconds = st.st_mtim.tv_sec;
         }
-        result.hits.push_back(std::move(hit));
+        perWalker[size_t(item.walker)].push_back(std::move(hit));
+    });
+    for (std::vector<FoundFile> &hits : perWalker)
+        result.hits.insert(result.hits.end(), std::make_move_iterator(hits.begin()), std::make_move_iterator(hits.end()));
+    // The walkers meet the folders in no fixed order: the hits come sorted by path.
+    std::sort(result.hits.begin(), result.hits.end(), [](const FoundFile &a, const FoundFile &b) {
+        return std::tie(a.folder, a.name) < std::tie(b.folder, b.name);
     });
     return result;
 }

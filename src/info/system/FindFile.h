@@ -22,7 +22,7 @@ struct FoundFile {
 };
 
 struct FindResult {
-    std::vector<FoundFile> hits; // in the order the walk met them
+    std::vector<FoundFile> hits; // by folder, then name (bytes)
     WalkReport walk;
 };
 

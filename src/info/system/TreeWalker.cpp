@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -34,41 +37,70 @@ class Walk
 {
 public:
     Walk(const WalkOptions &options, const std::function<void(const WalkItem &)> &visit)
-        : m_options(options), m_visit(visit), m_buffer(kBufferSize)
+        : m_options(options), m_visit(visit)
     {
     }
 
     WalkReport run(const std::string &root)
     {
-        m_pending.push_back(MainB::WithoutTrailingSlash(root));
-        bool first = true;
-        while (!m_pending.empty()) {
-            if (cancelled()) {
-                m_report.cancelled = true;
-                break;
-            }
-            std::string folder = std::move(m_pending.back());
-            m_pending.pop_back();
-            readFolder(folder, first);
-            first = false;
-        }
+        std::vector<char> buffer(kBufferSize);
+        std::vector<std::string> subfolders;
+        readFolder(0, MainB::WithoutTrailingSlash(root), true, buffer, subfolders);
+        m_pending = std::move(subfolders);
+        // The walkers share the folders still to read: reading folders is system calls
+        // more than computing, and a second core halves the wait on a large tree.
+        std::vector<std::thread> helpers;
+        for (int walker = 1; walker < kWalkers; ++walker)
+            helpers.emplace_back([this, walker] { work(walker); });
+        work(0);
+        for (std::thread &helper : helpers)
+            helper.join();
+        m_report.cancelled = cancelled();
         return m_report;
     }
 
 private:
     bool cancelled() const { return m_options.cancel && m_options.cancel->load(std::memory_order_relaxed); }
 
+    void work(int walker)
+    {
+        std::vector<char> buffer(kBufferSize);
+        std::vector<std::string> subfolders;
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return !m_pending.empty() || m_busy == 0 || cancelled(); });
+            if (m_pending.empty() || cancelled()) {
+                m_changed.notify_all();
+                return;
+            }
+            const std::string folder = std::move(m_pending.back());
+            m_pending.pop_back();
+            ++m_busy;
+            lock.unlock();
+            subfolders.clear();
+            readFolder(walker, folder, false, buffer, subfolders);
+            lock.lock();
+            // The subfolders come off the stack in the order the folder listed them.
+            m_pending.insert(m_pending.end(), std::make_move_iterator(subfolders.rbegin()),
+                             std::make_move_iterator(subfolders.rend()));
+            --m_busy;
+            m_changed.notify_all();
+        }
+    }
+
     void unreadable(const std::string &folder, int err)
     {
+        std::lock_guard lock(m_reportMutex);
         if (m_report.unreadableFolders++ == 0) {
             m_report.firstErrno = err;
             m_report.firstUnreadable = folder;
         }
     }
 
-    // Reads one folder to its end and closes it before any subfolder is opened, so the
-    // walk holds one descriptor whatever the depth.
-    void readFolder(const std::string &folder, bool isRoot)
+    // Reads one folder to its end and closes it before any subfolder is opened, so a
+    // walker holds one descriptor whatever the depth.
+    void readFolder(int walker, const std::string &folder, bool isRoot, std::vector<char> &buffer,
+                    std::vector<std::string> &subfolders)
     {
         if (m_options.onFolder)
             m_options.onFolder(folder);
@@ -83,15 +115,14 @@ private:
             ::close(fd);
             return;
         }
-        if (isRoot)
+        if (isRoot) {
             m_rootDevice = st.st_dev;
-        else if (!m_options.otherFileSystems && st.st_dev != m_rootDevice) {
+        } else if (!m_options.otherFileSystems && st.st_dev != m_rootDevice) {
             ::close(fd); // a mount point: another file system, visited but not entered
             return;
         }
-        const size_t firstChild = m_pending.size();
         for (;;) {
-            const ssize_t n = ::getdents64(fd, m_buffer.data(), m_buffer.size());
+            const ssize_t n = ::getdents64(fd, buffer.data(), buffer.size());
             if (n < 0) {
                 unreadable(folder, errno);
                 break;
@@ -99,37 +130,40 @@ private:
             if (n == 0)
                 break;
             for (ssize_t at = 0; at < n;) {
-                const auto *entry = reinterpret_cast<const LinuxDirent *>(m_buffer.data() + at);
+                const auto *entry = reinterpret_cast<const LinuxDirent *>(buffer.data() + at);
                 at += entry->d_reclen;
-                if (isDotOrDotDot(entry->d_name))
-                    continue;
-                visitEntry(fd, folder, entry->d_name, entry->d_type);
+                if (!isDotOrDotDot(entry->d_name))
+                    visitEntry(WalkItem{walker, fd, folder, entry->d_name, entry->d_type == DT_DIR}, entry->d_type,
+                               subfolders);
             }
             if (cancelled())
                 break;
         }
         ::close(fd);
-        // The subfolders come off the stack in the order the folder listed them.
-        std::reverse(m_pending.begin() + std::ptrdiff_t(firstChild), m_pending.end());
     }
 
-    void visitEntry(int fd, const std::string &folder, const char *name, unsigned char type)
+    void visitEntry(WalkItem item, unsigned char type, std::vector<std::string> &subfolders)
     {
-        bool isFolder = type == DT_DIR;
         if (type == DT_UNKNOWN) {
             struct stat st {};
-            isFolder = ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+            item.isFolder = ::fstatat(item.folderFd, item.name.data(), &st, AT_SYMLINK_NOFOLLOW) == 0
+                            && S_ISDIR(st.st_mode);
         }
-        m_visit(WalkItem{fd, folder, name, isFolder});
-        if (isFolder && m_options.subfolders)
-            m_pending.push_back(MainB::AddPathSeparator(folder) + name);
+        m_visit(item);
+        if (item.isFolder && m_options.subfolders)
+            subfolders.push_back(MainB::AddPathSeparator(item.folder) + std::string(item.name));
     }
 
     const WalkOptions &m_options;
     const std::function<void(const WalkItem &)> &m_visit;
-    std::vector<char> m_buffer;
-    std::vector<std::string> m_pending;
-    dev_t m_rootDevice = 0;
+    dev_t m_rootDevice = 0; // set before the walkers start
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::string> m_pending; // folders still to read
+    int m_busy = 0;                      // walkers reading a folder
+
+    std::mutex m_reportMutex;
     WalkReport m_report;
 };
 

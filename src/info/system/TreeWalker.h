@@ -12,6 +12,9 @@
 
 namespace InfoSystem {
 
+// The threads that read folders side by side.
+constexpr int kWalkers = 2;
+
 struct WalkOptions {
     bool subfolders = true;
     bool otherFileSystems = false;
@@ -25,6 +28,7 @@ struct WalkOptions {
 // fstatat of name (its data() is NUL-terminated); folder has no trailing "/" except
 // the root.
 struct WalkItem {
+    int walker;       // which walking thread calls (0 .. kWalkers - 1): state kept per walker needs no lock
     int folderFd;
     const std::string &folder;
     std::string_view name;
@@ -41,6 +45,8 @@ struct WalkReport {
 // Walks the tree below root (a folder), calling visit for every entry of every folder
 // read, folders included; a folder on another file system is visited but not entered
 // unless options.otherFileSystems. A root that cannot be opened counts as unreadable.
+// kWalkers threads read folders side by side: visit and onFolder may run on several at
+// once, and the folders come in no fixed order.
 WalkReport WalkTree(const std::string &root, const WalkOptions &options,
                     const std::function<void(const WalkItem &)> &visit);
 

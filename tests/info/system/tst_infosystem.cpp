@@ -10,6 +10,7 @@
 
 #include <QTest>
 #include <algorithm>
+#include <mutex>
 #include <set>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -81,9 +82,12 @@ private slots:
 void TestInfoSystem::walkMeetsEveryEntryOnceAndFollowsNoLink()
 {
     Tree tree;
+    std::mutex mutex; // the walkers call side by side
     std::multiset<std::string> seen;
     std::set<std::string> folders;
     const WalkReport report = WalkTree(tree.root + "/", {}, [&](const WalkItem &item) {
+        std::lock_guard lock(mutex);
+        QVERIFY(item.walker >= 0 && item.walker < kWalkers);
         seen.insert(item.folder + "/" + std::string(item.name));
         if (item.isFolder)
             folders.insert(std::string(item.name));
@@ -101,7 +105,10 @@ void TestInfoSystem::walkMeetsEveryEntryOnceAndFollowsNoLink()
     seen.clear();
     WalkOptions shallow;
     shallow.subfolders = false;
-    WalkTree(tree.root, shallow, [&](const WalkItem &item) { seen.insert(std::string(item.name)); });
+    WalkTree(tree.root, shallow, [&](const WalkItem &item) {
+        std::lock_guard lock(mutex);
+        seen.insert(std::string(item.name));
+    });
     QCOMPARE(seen, (std::multiset<std::string>{"README.TXT", tree.sjisShow, "sub"}));
 }
 
@@ -122,8 +129,12 @@ void TestInfoSystem::walkStopsWhenCancelled()
     std::atomic<bool> cancel{false};
     WalkOptions options;
     options.cancel = &cancel;
+    std::mutex mutex;
     std::vector<std::string> foldersRead;
-    options.onFolder = [&](const std::string &folder) { foldersRead.push_back(folder); };
+    options.onFolder = [&](const std::string &folder) {
+        std::lock_guard lock(mutex);
+        foldersRead.push_back(folder);
+    };
     const WalkReport report = WalkTree(tree.root, options, [&](const WalkItem &) { cancel.store(true); });
     QVERIFY(report.cancelled);
     QCOMPARE(foldersRead, std::vector<std::string>{tree.root});
