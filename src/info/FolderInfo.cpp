@@ -10,6 +10,12 @@
 #include "WalkRunner.h"
 #include "helperlib/HelperLib.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace Info {
 namespace {
 
@@ -17,6 +23,31 @@ namespace {
 QString dosName(const FileEntry &entry)
 {
     return NameCodec::display(entry.name).toUpper();
+}
+
+// Plays a sound file without waiting: paplay, else aplay; nothing where neither runs.
+// The grandchild is left to init, so no process waits for it. Byte paths pass as they are.
+void playWave(const std::string &path)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::fork() == 0) {
+            ::execlp("paplay", "paplay", path.c_str(), static_cast<char *>(nullptr));
+            ::execlp("aplay", "aplay", "-q", path.c_str(), static_cast<char *>(nullptr));
+        }
+        ::_exit(0);
+    }
+    if (child > 0)
+        ::waitpid(child, nullptr, 0);
+}
+
+bool hasExtension(const std::string &name, std::string_view upperExtension)
+{
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || name.size() - dot - 1 != upperExtension.size())
+        return false;
+    return std::equal(upperExtension.begin(), upperExtension.end(), name.begin() + std::ptrdiff_t(dot) + 1,
+                      [](char upper, char c) { return upper == std::toupper(static_cast<unsigned char>(c)); });
 }
 
 void beginTable(InfoTable &table, InfoMode mode, const FileEntry &entry)
@@ -66,9 +97,12 @@ InfoTable DirSize(const std::string &folder, const FileEntry &entry, const InfoS
 
 InfoTable Property(const std::string &folder, const FileEntry &entry)
 {
+    const std::string path = MainB::AddPathSeparator(folder) + entry.name;
+    if (hasExtension(entry.name, "WAV"))
+        playWave(path);
     InfoTable table;
     beginTable(table, InfoMode::Property, entry);
-    const QMimeType type = MainB::FileTypeOf(MainB::AddPathSeparator(folder) + entry.name);
+    const QMimeType type = MainB::FileTypeOf(path);
     table.typeIconName = type.iconName();
     table.addInfoRow(QStringLiteral("ﾌｧｲﾙ名"), NameCodec::display(entry.name));
     table.addInfoRow(QStringLiteral("場所"), NameCodec::display(folder));
