@@ -27,7 +27,7 @@ namespace {
 constexpr int kTopFolders = 200;
 constexpr int kSubfoldersEach = 99; // 200 + 200 * 99 = 20,000 folders
 constexpr int kFilesPerFolder = 10; // 200,000 files, one in ten a ".txt"
-constexpr int kRounds = 5;
+constexpr int kRounds = 9;
 
 double seconds(std::chrono::steady_clock::duration d)
 {
@@ -125,11 +125,20 @@ int main()
     timeCommand(find);
     timeCommand(du);
     std::vector<double> ours, theirs, oursDu, theirsDu;
+    // Which one goes first changes every round, so a burst of other load on the
+    // machine does not always fall on the same side.
     for (int round = 0; round < kRounds; ++round) {
-        ours.push_back(timeWork(search));
-        theirs.push_back(timeCommand(find));
-        oursDu.push_back(timeWork(dirSize));
-        theirsDu.push_back(timeCommand(du));
+        if (round % 2 == 0) {
+            ours.push_back(timeWork(search));
+            theirs.push_back(timeCommand(find));
+            oursDu.push_back(timeWork(dirSize));
+            theirsDu.push_back(timeCommand(du));
+        } else {
+            theirs.push_back(timeCommand(find));
+            ours.push_back(timeWork(search));
+            theirsDu.push_back(timeCommand(du));
+            oursDu.push_back(timeWork(dirSize));
+        }
     }
 
     std::printf("tree: %d folders, %d files; hits: %zu; folder size: %llu files, %llu folders\n",
