@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -54,7 +55,10 @@ Nx7VF::Nx7VF(QWidget *parent)
     m_lvIcons = new QListView(this);
     m_lvIcons->setObjectName(QStringLiteral("lvIcons"));
     m_lvIcons->setModel(m_sorted);
+    // Both views share one selection, so a drag or a copy sees the same rows in any view.
+    QItemSelectionModel *ownSelection = m_lvIcons->selectionModel();
     m_lvIcons->setSelectionModel(m_lvInfo->selectionModel());
+    delete ownSelection;
     m_lvIcons->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_lvIcons->setDragDropMode(QAbstractItemView::DragOnly);
     m_lvIcons->setDefaultDropAction(Qt::CopyAction);
