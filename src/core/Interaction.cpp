@@ -22,6 +22,7 @@ public:
     }
     QString getDrive() override { return {}; }
     bool getFind(bool, FindAnswer &) override { return false; }
+    bool getCopyDestination(int, bool, std::string &, bool &) override { return false; }
     void beep() override {}
     void setBusy(bool) override {}
     void statusText(const QString &) override {}

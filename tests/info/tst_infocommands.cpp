@@ -15,6 +15,7 @@
 #include "TreeSnapshot.h"
 
 #include <QTest>
+#include <cstdlib>
 #include <set>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -183,8 +184,11 @@ void TestInfoCommands::driveInformationOfTheRoot()
     QVERIFY(valueOf(*table, QStringLiteral("Drive")).endsWith(QStringLiteral(":  /")));
     // The sizes df shows: Size, Used and Avail.
     QCOMPARE(valueOf(*table, QStringLiteral("Total Size")).trimmed(), MainB::GroupedNumber(uint64_t(st.f_blocks) * st.f_frsize));
-    QCOMPARE(valueOf(*table, QStringLiteral("Used Size")).trimmed(),
-             MainB::GroupedNumber(uint64_t(st.f_blocks - st.f_bfree) * st.f_frsize));
+    // Other programs write meanwhile: Used is df's (blocks not free) within a margin far
+    // smaller than the blocks kept back for root that Total - Avail would add.
+    const qint64 used = valueOf(*table, QStringLiteral("Used Size")).remove(u',').trimmed().toLongLong();
+    const qint64 dfUsed = qint64(st.f_blocks - st.f_bfree) * qint64(st.f_frsize);
+    QVERIFY2(std::llabs(used - dfUsed) < (qint64(64) << 20), qPrintable(QStringLiteral("%1 vs %2").arg(used).arg(dfUsed)));
     QCOMPARE(valueOf(*table, QStringLiteral("Cluster Size")).trimmed(), MainB::GroupedNumber(st.f_frsize));
     QCOMPARE(valueOf(*table, QStringLiteral("MaxLength")).trimmed(), MainB::GroupedNumber(st.f_namemax));
     QCOMPARE(valueOf(*table, QStringLiteral("SysName")), QString::fromStdString(Drives::mountOf("/").fsType));
