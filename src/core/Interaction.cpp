@@ -21,6 +21,7 @@ public:
         return false;
     }
     QString getDrive() override { return {}; }
+    bool getFind(bool, FindAnswer &) override { return false; }
     bool getCopyDestination(int, bool, std::string &, bool &) override { return false; }
     void beep() override {}
     void setBusy(bool) override {}

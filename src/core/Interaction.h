@@ -13,6 +13,13 @@ public:
     enum class Answer { Yes, YesToAll, No, Cancel, Ok };
     // OkCancel is a warning: it shows the exclamation icon, answered Ok or Cancel.
     enum class Buttons { YesNo, YesNoCancel, YesAllNoCancel, OkCancel };
+    // The find dialog's answer: the name, the place as bytes (a history entry left as
+    // it was keeps its exact bytes) and whether subfolders are searched.
+    struct FindAnswer {
+        QString name;
+        std::string place;
+        bool under = false;
+    };
 
     virtual ~Interaction() = default;
 
@@ -32,6 +39,9 @@ public:
                            std::string &answer) = 0;
     // Drive input: the upper-case drive letter, or empty on cancel.
     virtual QString getDrive() = 0;
+    // The find dialog with the search histories; withPlace adds the place and the
+    // subfolder choice. False on cancel; an empty name is refused by the dialog itself.
+    virtual bool getFind(bool withPlace, FindAnswer &answer) = 0;
     // The copy or move destination for a cursor entry of kind entryKind: true, the
     // folder (bytes) and whether "no questions" was ticked on OK; false on cancel.
     virtual bool getCopyDestination(int entryKind, bool move, std::string &folder, bool &noConfirmation) = 0;

@@ -64,6 +64,7 @@ void Nx7F::registerCommands()
     fileCommand(C::DeleteFolderTree, MiscB::DeleteTreeCommand);
     fileCommand(C::DeleteByList, MiscB::DeleteByList);
     setDropHandler(MiscB::DropFiles);
+    registerInfoCommands();
 }
 
 void Nx7F::setCommandHandler(KeyCommand command, CommandHandler handler)

@@ -12,6 +12,7 @@
 #include "QtJapanese.h"
 #include "SettingsStore.h"
 #include "Shutdown.h"
+#include "WalkProgressWindow.h"
 #include "WidgetInteraction.h"
 #include "helperlib/HelperLib.h"
 
@@ -131,6 +132,7 @@ int Main(int argc, char **argv)
     Nx7F window;
     widgetInteraction.setParentWindow(&window);
     InstallFileOperationWindows(&window);
+    InstallWalkProgressWindow(&window);
     widgetInteraction.setStatusSink([&window](const QString &text) { window.ShowStatusText(text); });
     ShutdownSignals shutdownSignals([&window] { window.mExit_Click(); });
     // The desktop session ends: the same path as closing the window.
