@@ -2,9 +2,12 @@
 
 #include "NameCodec.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -113,32 +116,54 @@ bool parseValue(const std::string &text, KeyValueStore::Value &value)
     return false;
 }
 
+// A save writes "NAME.XXXXXX" (mkstemp fills in six letters or digits), then renames it.
+constexpr const char kTemporarySuffix[] = ".XXXXXX";
+
+std::string folderOf(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+bool isTemporaryOf(const std::string &name, const std::string &storeName)
+{
+    const size_t suffix = sizeof kTemporarySuffix - 2; // without "." and the NUL
+    if (name.size() != storeName.size() + 1 + suffix || name.compare(0, storeName.size(), storeName) != 0
+        || name[storeName.size()] != '.')
+        return false;
+    return std::all_of(name.end() - ptrdiff_t(suffix), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
 } // namespace
 
 const KeyValueStore::Value *KeyValueStore::find(const std::string &subKey, const std::string &name) const
 {
-    for (const Group &g : m_groups)
-        if (g.subKey == subKey)
-            for (const auto &[n, v] : g.values)
-                if (n == name)
-                    return &v;
-    return nullptr;
+    const auto group = m_groupIndex.find(subKey);
+    if (group == m_groupIndex.end())
+        return nullptr;
+    const Group &g = m_groups[group->second];
+    const auto value = g.index.find(name);
+    return value == g.index.end() ? nullptr : &g.values[value->second].second;
 }
 
 void KeyValueStore::set(const std::string &subKey, const std::string &name, Value value)
 {
-    Group *group = nullptr;
-    for (Group &g : m_groups)
-        if (g.subKey == subKey)
-            group = &g;
-    if (!group)
-        group = &m_groups.emplace_back(Group{subKey, {}});
-    for (auto &[n, v] : group->values)
-        if (n == name) {
-            v = std::move(value);
-            return;
-        }
-    group->values.emplace_back(name, std::move(value));
+    const auto [group, newGroup] = m_groupIndex.try_emplace(subKey, m_groups.size());
+    if (newGroup)
+        m_groups.push_back(Group{subKey, {}, {}});
+    Group &g = m_groups[group->second];
+    const auto [slot, newValue] = g.index.try_emplace(name, g.values.size());
+    if (newValue)
+        g.values.emplace_back(name, std::move(value));
+    else
+        g.values[slot->second].second = std::move(value);
+}
+
+void KeyValueStore::clear()
+{
+    m_groups.clear();
+    m_groupIndex.clear();
 }
 
 bool KeyValueStore::getString(const std::string &subKey, const std::string &name, std::string &out) const
@@ -213,7 +238,7 @@ std::string KeyValueStore::serialize() const
 
 bool KeyValueStore::parse(const std::string &text)
 {
-    m_groups.clear();
+    clear();
     std::istringstream in(text);
     std::string line;
     std::string subKey;
@@ -242,7 +267,7 @@ bool KeyValueStore::parse(const std::string &text)
 
 KeyValueStore::LoadResult KeyValueStore::load(const std::string &path)
 {
-    m_groups.clear();
+    clear();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         struct stat st {};
@@ -253,7 +278,7 @@ KeyValueStore::LoadResult KeyValueStore::load(const std::string &path)
     if (in.bad())
         return LoadResult::Unreadable;
     if (!parse(text.str())) {
-        m_groups.clear();
+        clear();
         return LoadResult::Damaged;
     }
     return LoadResult::Loaded;
@@ -261,9 +286,8 @@ KeyValueStore::LoadResult KeyValueStore::load(const std::string &path)
 
 bool KeyValueStore::save(const std::string &path) const
 {
-    const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-    std::string tmp = path + ".XXXXXX";
+    const std::string dir = folderOf(path);
+    std::string tmp = path + kTemporarySuffix;
     const int fd = mkstemp(tmp.data());
     if (fd < 0)
         return false;
@@ -290,4 +314,20 @@ bool KeyValueStore::save(const std::string &path) const
         ::close(dirFd);
     }
     return true;
+}
+
+void KeyValueStore::removeInterruptedSaves(const std::string &path)
+{
+    const std::string storeName = path.substr(path.rfind('/') + 1);
+    DIR *dir = opendir(folderOf(path).c_str());
+    if (!dir)
+        return;
+    const int dirFd = dirfd(dir);
+    while (const dirent *entry = readdir(dir)) {
+        struct stat st;
+        if (isTemporaryOf(entry->d_name, storeName) && fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(st.st_mode))
+            unlinkat(dirFd, entry->d_name, 0);
+    }
+    closedir(dir);
 }
