@@ -24,6 +24,8 @@ bool ExtractionRun::begin(const std::string &archive, const std::string &destina
 
 bool ExtractionRun::selected(const MemberEntry &member) const
 {
+    if (m_guard.cancelled())
+        return false;
     if (m_patterns.empty())
         return true;
     std::string path = member.path;
@@ -51,7 +53,22 @@ void ExtractionRun::extract(const MemberEntry &member, const MemberWriter::Produ
             return;
         components.erase(components.begin(), components.end() - 1);
     }
+    if (member.kind == MemberEntry::Kind::Link)
+        m_links.push_back({std::move(components), member});
+    else
+        write(components, member, produce);
+}
+
+void ExtractionRun::write(const std::vector<std::string> &components, const MemberEntry &member,
+                          const MemberWriter::Producer &produce)
+{
     const std::string shown = MemberPath::join(components);
+    std::string reason;
+    if (member.kind != MemberEntry::Kind::Folder
+        && m_guard.decide(m_writer, components, member.size, member.modified, reason) != ReplaceGuard::Decision::Write) {
+        fail(shown, reason);
+        return;
+    }
     bool ok;
     switch (member.kind) {
     case MemberEntry::Kind::Folder:
@@ -86,6 +103,12 @@ void ExtractionRun::fail(const std::string &path, const std::string &reason)
 
 ArchiverResult ExtractionRun::finish(const std::string &archiveProblem)
 {
+    for (const PendingLink &link : m_links)
+        if (!m_guard.cancelled())
+            write(link.components, link.member, {});
+    m_links.clear();
+    if (m_guard.cancelled())
+        m_output.line("Cancelled: the members after it were not extracted.");
     if (!archiveProblem.empty()) {
         ++m_failed;
         m_output.line("The archive is damaged: " + archiveProblem);

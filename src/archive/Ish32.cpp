@@ -10,6 +10,7 @@
 #include "IshEncoder.h"
 #include "MappedFile.h"
 #include "MemberWriter.h"
+#include "ReplaceGuard.h"
 
 #include <cerrno>
 #include <cstring>
@@ -142,6 +143,7 @@ ArchiverResult decodeFile(const IshCommand &command, ArchiverOutput &output)
         return ArchiverCannotWrite;
     }
     output.line("Decoding \"" + command.file + "\"");
+    ReplaceGuard guard;
     int written = 0, failed = 0;
     for (const Ish::IshFile &decoded : files) {
         const std::string name = ArchivedName::toDisk(decoded.header.name);
@@ -150,7 +152,18 @@ ArchiverResult decodeFile(const IshCommand &command, ArchiverOutput &output)
         if (!decoded.ok)
             reason = decoded.problem;
         if (ok) {
-            ok = writer.writeFile({components.back()}, [&](const MemberWriter::Sink &sink) {
+            components.erase(components.begin(), components.end() - 1);
+            const auto decision = guard.decide(writer, components, decoded.data.size(), modifiedTime(decoded.header), reason);
+            if (decision == ReplaceGuard::Decision::Cancel) {
+                ++failed;
+                output.line("  " + components.back() + "  " + reason);
+                output.line("Cancelled: the files after it were not decoded.");
+                break;
+            }
+            ok = decision == ReplaceGuard::Decision::Write;
+        }
+        if (ok) {
+            ok = writer.writeFile(components, [&](const MemberWriter::Sink &sink) {
                 sink(reinterpret_cast<const uint8_t *>(decoded.data.data()), decoded.data.size());
                 return std::string();
             }, modifiedTime(decoded.header), std::nullopt, reason);

@@ -1,5 +1,7 @@
 #include "Interaction.h"
 
+#include "ReplaceQuestion.h"
+
 namespace {
 
 // Answers every question with "no"/cancel and shows nothing: used before a window
@@ -21,6 +23,8 @@ public:
         return false;
     }
     QString getDrive() override { return {}; }
+    // Without a user nothing is replaced: each such file is skipped and reported.
+    Answer replaceFile(const std::string &, const struct stat &, const struct stat &) override { return Answer::No; }
     void beep() override {}
     void setBusy(bool) override {}
     void statusText(const QString &) override {}
@@ -30,6 +34,12 @@ SilentInteraction g_silent;
 Interaction *g_current = &g_silent;
 
 } // namespace
+
+Interaction::Answer Interaction::replaceFile(const std::string &target, const struct stat &existing,
+                                             const struct stat &incoming)
+{
+    return question(MainB::OverwriteTitle(), MainB::OverwriteText(target, existing, incoming), Buttons::YesAllNoCancel);
+}
 
 Interaction &interaction()
 {
