@@ -7,7 +7,6 @@
 #include "ArchiveMemberInfo.h"
 #include "ArchiverOutput.h"
 #include "ArchiverResult.h"
-#include "ByteIo.h"
 #include "Cab32.h"
 #include "Crc16.h"
 #include "Unlha32.h"
@@ -33,50 +32,6 @@ std::vector<ArchiveMemberInfo> listMembers(ArchiveHandle handle, int (*first)(Ar
     for (int r = first(handle, pattern, &info); r == 0; r = next(handle, &info))
         members.push_back(info);
     return members;
-}
-
-// An uncompressed cabinet with the given files (one folder, one data block each).
-QByteArray makeCabinet(const std::vector<std::pair<std::string, QByteArray>> &files)
-{
-    std::string fileRecords, data;
-    uint32_t offset = 0;
-    for (const auto &[name, contents] : files) {
-        ByteIo::put32(fileRecords, uint32_t(contents.size()));
-        ByteIo::put32(fileRecords, offset);
-        ByteIo::put16(fileRecords, 0);      // folder
-        ByteIo::put16(fileRecords, 0x5822); // 2024-01-02
-        ByteIo::put16(fileRecords, 0x1883); // 03:04:06
-        ByteIo::put16(fileRecords, 0x20);
-        fileRecords += name + '\0';
-        offset += uint32_t(contents.size());
-    }
-    std::string all;
-    for (const auto &file : files)
-        all += file.second.toStdString();
-    const uint32_t headerSize = 36, folderSize = 8;
-    const uint32_t dataStart = headerSize + folderSize + uint32_t(fileRecords.size());
-    ByteIo::put32(data, 0);                    // no checksum
-    ByteIo::put16(data, uint16_t(all.size())); // packed
-    ByteIo::put16(data, uint16_t(all.size())); // unpacked
-    data += all;
-    std::string cab = "MSCF";
-    ByteIo::put32(cab, 0);
-    ByteIo::put32(cab, dataStart + uint32_t(data.size()));
-    ByteIo::put32(cab, 0);
-    ByteIo::put32(cab, headerSize + folderSize);
-    ByteIo::put32(cab, 0);
-    cab += char(3);
-    cab += char(1);
-    ByteIo::put16(cab, 1);
-    ByteIo::put16(cab, uint16_t(files.size()));
-    ByteIo::put16(cab, 0);
-    ByteIo::put16(cab, 1234);
-    ByteIo::put16(cab, 0);
-    ByteIo::put32(cab, dataStart);
-    ByteIo::put16(cab, 1);
-    ByteIo::put16(cab, 0); // stored
-    cab += fileRecords + data;
-    return QByteArray(cab.data(), qsizetype(cab.size()));
 }
 
 } // namespace
