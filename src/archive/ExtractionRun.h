@@ -37,11 +37,12 @@ public:
 
     bool begin(const std::string &archive, const std::string &destination);
     // False for every member once the user cancelled.
-    bool selected(const MemberEntry &member) const;
+    bool selected(const MemberEntry &member);
     void extract(const MemberEntry &member, const MemberWriter::Producer &produce);
     // Reports a member that could not be read at all.
     void fail(const std::string &path, const std::string &reason);
-    // Makes the links, then gives the summary line and the operation's result.
+    // Makes the links, reports each named member that matched nothing, then gives the
+    // summary line and the operation's result.
     ArchiverResult finish(const std::string &archiveProblem = {});
 
 private:
@@ -49,6 +50,8 @@ private:
     {
         Wildcard wildcard; // with "/" separators
         bool wholePath;    // matched against the whole path, not only the name
+        std::string text;  // as the command named it
+        bool matched = false;
     };
 
     struct PendingLink

@@ -12,8 +12,6 @@
 #include "MemberWriter.h"
 #include "ReplaceGuard.h"
 
-#include <cerrno>
-#include <cstring>
 #include <strings.h>
 
 namespace {
@@ -82,7 +80,7 @@ ArchiverResult encodeFile(const IshCommand &command, ArchiverOutput &output)
 {
     MappedFile file;
     if (!file.open(command.file)) {
-        output.line("Cannot read \"" + command.file + "\": " + std::strerror(errno));
+        output.line("Cannot read \"" + command.file + "\": " + file.error());
         return ArchiverBadArchive;
     }
     const std::string name = lastComponent(command.file);
@@ -121,7 +119,7 @@ std::vector<Ish::IshFile> readIshFile(const std::string &path, bool headersOnly,
 {
     MappedFile file;
     if (!file.open(path)) {
-        output.line("Cannot read \"" + path + "\": " + std::strerror(errno));
+        output.line("Cannot read \"" + path + "\": " + file.error());
         return {};
     }
     auto files = Ish::decodeIsh(std::string_view(reinterpret_cast<const char *>(file.data()), file.size()),
