@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
 #include <optional>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -49,6 +52,61 @@ bool linksStayInside(const std::string &root, std::string &escaped)
         }
     }
     return true;
+}
+
+struct ProgramRun
+{
+    int exitCode = -1;
+    std::string output; // stdout and stderr together
+};
+
+// Runs nx7arc with arguments. With a terminal, stdin and stdout are a pseudo-terminal
+// and answer is typed (after a pause) once the program asks; else stdin is empty.
+ProgramRun runNx7arc(const std::vector<std::string> &arguments, bool terminal, const std::string &answer = {})
+{
+    std::vector<char *> argv{const_cast<char *>(NX7ARC_PROGRAM)};
+    for (const std::string &argument : arguments)
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+    ProgramRun run;
+    int master = -1;
+    int out[2] = {-1, -1};
+    pid_t pid;
+    if (terminal) {
+        pid = forkpty(&master, nullptr, nullptr, nullptr);
+    } else {
+        if (pipe(out) != 0)
+            return run;
+        pid = fork();
+    }
+    if (pid == 0) {
+        if (!terminal) {
+            const int empty = open("/dev/null", O_RDONLY);
+            dup2(empty, STDIN_FILENO);
+            dup2(out[1], STDOUT_FILENO);
+            dup2(out[1], STDERR_FILENO);
+        }
+        execv(NX7ARC_PROGRAM, argv.data());
+        _exit(127);
+    }
+    const int from = terminal ? master : out[0];
+    if (!terminal)
+        close(out[1]);
+    bool answered = answer.empty();
+    char buffer[4096];
+    for (ssize_t n; (n = read(from, buffer, sizeof buffer)) > 0;) {
+        run.output.append(buffer, size_t(n));
+        if (!answered && run.output.find("> ") != std::string::npos) {
+            QTest::qWait(300); // a person reads the question first
+            const std::string typed = answer + "\n";
+            answered = write(master, typed.data(), typed.size()) == ssize_t(typed.size());
+        }
+    }
+    close(from);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
 }
 
 std::string unzip(const std::string &command, int &result)
@@ -217,7 +275,7 @@ private slots:
             writeFile(folder + "/a.lzh", storedMember(name.toStdString(), "evil") + endMarker());
             result = unlha(command.toStdString() + " " + folder + "/a.lzh" + destination, &output);
         } else {
-            writeZip(folder + "/a.zip", {{name.toStdString(), "evil"}});
+            writeZip(folder + "/a.zip", {{name.toStdString(), "evil", {}}});
             output = unzip(command.toStdString() + " \"" + folder + "/a.zip\"" + destination, result);
         }
         QVERIFY2(result <= 1, output.c_str());
@@ -278,6 +336,36 @@ private slots:
             QVERIFY2(name.find(".part") == std::string::npos, name.c_str());
     }
 
+    void nx7arcAsksOnATerminalOnly_data()
+    {
+        QTest::addColumn<bool>("terminal");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("kept");
+        QTest::newRow("no terminal: never replaced") << false << "" << 1 << QByteArray("mine");
+        QTest::newRow("terminal: keep") << true << "n" << 1 << QByteArray("mine");
+        QTest::newRow("terminal: replace") << true << "y" << 0 << QByteArray("theirs");
+    }
+
+    void nx7arcAsksOnATerminalOnly()
+    {
+        QFETCH(bool, terminal);
+        QFETCH(QString, answer);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, kept);
+        const std::string folder = freshFolder();
+        writeFile(folder + "/a.lzh", storedMember("keep.txt", "theirs") + storedMember("new.txt", "new") + endMarker());
+        writeFile(folder + "/dest/keep.txt", "mine");
+        const ProgramRun run = runNx7arc({"lha", "x", folder + "/a.lzh", folder + "/dest/"}, terminal, answer.toStdString());
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(readFile(folder + "/dest/keep.txt"), kept);
+        QCOMPARE(readFile(folder + "/dest/new.txt"), QByteArray("new"));
+        const bool asked = run.output.find("'keep.txt'") != std::string::npos;
+        QCOMPARE(asked, terminal);
+        if (exitCode != 0)
+            QVERIFY2(run.output.find("keep.txt  skipped") != std::string::npos, run.output.c_str());
+    }
+
     void everyKindKeepsAFileTheUserKeeps_data()
     {
         QTest::addColumn<QString>("kind");
@@ -295,7 +383,7 @@ private slots:
         ScriptedInteraction ui;
         ui.answer(Interaction::Answer::No);
         if (kind == "zip") {
-            writeZip(folder + "/a.zip", {{"keep.txt", "theirs"}});
+            writeZip(folder + "/a.zip", {{"keep.txt", "theirs", {}}});
             result = UnZip(nullptr, "-x \"" + folder + "/a.zip\" " + folder + "/dest/", output.data(), output.size());
         } else if (kind == "cab") {
             writeFile(folder + "/a.cab", makeCabinet({{"keep.txt", "theirs"}}));
@@ -327,7 +415,7 @@ private slots:
     {
         QFETCH(QString, memberPath);
         const std::string folder = freshFolder();
-        writeZip(folder + "/a.zip", {{memberPath.toStdString(), "evil"}});
+        writeZip(folder + "/a.zip", {{memberPath.toStdString(), "evil", {}}});
         std::vector<char> output(8192);
         const int result = UnZip(nullptr, "-x \"" + folder + "/a.zip\" " + folder + "/dest/", output.data(), output.size());
         QCOMPARE(result, 1);
