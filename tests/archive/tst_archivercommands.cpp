@@ -247,8 +247,8 @@ private slots:
     {
         QTest::addColumn<QString>("command"); // "kind command", FILE stands for the file
         QTest::addColumn<QString>("file");    // "fifo", "folder" or a device
-        const QStringList commands{"lha x FILE OUT/", "lha l FILE", "lha t FILE", "lha a FILE SRC/a.txt", "lha s FILE",
-                                   "lha a OUT/new.lzh FILE", "zip -x \"FILE\" OUT/", "zip -l \"FILE\"",
+        const QStringList commands{"lzh x FILE OUT/", "lzh l FILE", "lzh t FILE", "lzh a FILE SRC/a.txt", "lzh s FILE",
+                                   "lzh a OUT/new.lzh FILE", "zip -x \"FILE\" OUT/", "zip -l \"FILE\"",
                                    "cab -x \"FILE\" OUT/", "ish FILE /f=OUT/", "ish /s FILE /f=OUT/", "ish-list FILE"};
         for (const QString &command : commands)
             for (const char *file : {"fifo", "folder", "/dev/zero"})
@@ -279,7 +279,7 @@ private slots:
         std::vector<char> output(1 << 16);
         alarm(20); // a read that waits on the FIFO ends the test program instead of hanging it
         int result;
-        if (kind == "lha")
+        if (kind == "lzh")
             result = Unlha(nullptr, rest, output.data(), output.size());
         else if (kind == "zip")
             result = UnZip(nullptr, rest, output.data(), output.size());
