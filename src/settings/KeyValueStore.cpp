@@ -147,17 +147,26 @@ const KeyValueStore::Value *KeyValueStore::find(const std::string &subKey, const
     return value == g.index.end() ? nullptr : &g.values[value->second].second;
 }
 
+KeyValueStore::Group &KeyValueStore::group(const std::string &subKey)
+{
+    const auto [found, added] = m_groupIndex.try_emplace(subKey, m_groups.size());
+    if (added)
+        m_groups.push_back(Group{subKey, {}, {}});
+    return m_groups[found->second];
+}
+
+void KeyValueStore::set(Group &group, const std::string &name, Value value)
+{
+    const auto [slot, added] = group.index.try_emplace(name, group.values.size());
+    if (added)
+        group.values.emplace_back(name, std::move(value));
+    else
+        group.values[slot->second].second = std::move(value);
+}
+
 void KeyValueStore::set(const std::string &subKey, const std::string &name, Value value)
 {
-    const auto [group, newGroup] = m_groupIndex.try_emplace(subKey, m_groups.size());
-    if (newGroup)
-        m_groups.push_back(Group{subKey, {}, {}});
-    Group &g = m_groups[group->second];
-    const auto [slot, newValue] = g.index.try_emplace(name, g.values.size());
-    if (newValue)
-        g.values.emplace_back(name, std::move(value));
-    else
-        g.values[slot->second].second = std::move(value);
+    set(group(subKey), name, std::move(value));
 }
 
 void KeyValueStore::clear()
@@ -239,9 +248,10 @@ std::string KeyValueStore::serialize() const
 bool KeyValueStore::parse(const std::string &text)
 {
     clear();
+    const size_t lines = size_t(std::count(text.begin(), text.end(), '\n')) + 1;
     std::istringstream in(text);
     std::string line;
-    std::string subKey;
+    Group *current = nullptr;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
@@ -250,17 +260,18 @@ bool KeyValueStore::parse(const std::string &text)
         if (line.front() == '[') {
             if (line.back() != ']' || line.size() < 3)
                 return false;
-            subKey = line.substr(1, line.size() - 2);
+            current = &group(line.substr(1, line.size() - 2));
+            current->index.reserve(lines); // no rehashing while a large group is read
             continue;
         }
         size_t pos = 0;
         std::string name;
-        if (subKey.empty() || !unquote(line, pos, name) || pos >= line.size() || line[pos] != '=')
+        if (!current || !unquote(line, pos, name) || pos >= line.size() || line[pos] != '=')
             return false;
         Value value;
         if (!parseValue(line.substr(pos + 1), value))
             return false;
-        set(subKey, name, std::move(value));
+        set(*current, name, std::move(value));
     }
     return true;
 }

@@ -53,6 +53,9 @@ private:
         std::unordered_map<std::string, size_t> index; // name -> position in values
     };
     const Value *find(const std::string &subKey, const std::string &name) const;
+    // The group of subKey, added at the end when new.
+    Group &group(const std::string &subKey);
+    static void set(Group &group, const std::string &name, Value value);
     void set(const std::string &subKey, const std::string &name, Value value);
 
     std::vector<Group> m_groups;
