@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,7 +47,7 @@ int hexDigit(char c)
 }
 
 // Reads a quoted string starting at text[pos] == '"'; pos ends after the closing quote.
-bool unquote(const std::string &text, size_t &pos, std::string &out)
+bool unquote(std::string_view text, size_t &pos, std::string &out)
 {
     if (pos >= text.size() || text[pos] != '"')
         return false;
@@ -76,18 +77,18 @@ bool unquote(const std::string &text, size_t &pos, std::string &out)
     return false;
 }
 
-bool parseValue(const std::string &text, KeyValueStore::Value &value)
+bool parseValue(std::string_view text, KeyValueStore::Value &value)
 {
     if (!text.empty() && text[0] == '"') {
         size_t pos = 0;
         std::string s;
         if (!unquote(text, pos, s) || pos != text.size())
             return false;
-        value = s;
+        value = std::move(s);
         return true;
     }
     if (text.rfind("dword:", 0) == 0) {
-        const std::string digits = text.substr(6);
+        const std::string_view digits = text.substr(6);
         if (digits.size() != 8)
             return false;
         uint32_t n = 0;
@@ -102,7 +103,7 @@ bool parseValue(const std::string &text, KeyValueStore::Value &value)
     }
     if (text.rfind("hex:", 0) == 0) {
         KeyValueStore::Blob blob;
-        const std::string bytes = text.substr(4);
+        const std::string_view bytes = text.substr(4);
         for (size_t i = 0; i < bytes.size(); i += 3) {
             if (i + 1 >= bytes.size() || hexDigit(bytes[i]) < 0 || hexDigit(bytes[i + 1]) < 0)
                 return false;
@@ -110,7 +111,7 @@ bool parseValue(const std::string &text, KeyValueStore::Value &value)
                 return false;
             blob.push_back(uint8_t(hexDigit(bytes[i]) * 16 + hexDigit(bytes[i + 1])));
         }
-        value = blob;
+        value = std::move(blob);
         return true;
     }
     return false;
@@ -249,23 +250,24 @@ bool KeyValueStore::parse(const std::string &text)
 {
     clear();
     const size_t lines = size_t(std::count(text.begin(), text.end(), '\n')) + 1;
-    std::istringstream in(text);
-    std::string line;
     Group *current = nullptr;
-    while (std::getline(in, line)) {
+    std::string name;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line(text.data() + start, end - start);
+        start = end + 1;
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+            line.remove_suffix(1);
         if (line.empty() || line[0] == ';')
             continue;
         if (line.front() == '[') {
             if (line.back() != ']' || line.size() < 3)
                 return false;
-            current = &group(line.substr(1, line.size() - 2));
+            current = &group(std::string(line.substr(1, line.size() - 2)));
             current->index.reserve(lines); // no rehashing while a large group is read
             continue;
         }
         size_t pos = 0;
-        std::string name;
         if (!current || !unquote(line, pos, name) || pos >= line.size() || line[pos] != '=')
             return false;
         Value value;
