@@ -23,6 +23,7 @@ public:
         return false;
     }
     QString getDrive() override { return {}; }
+    bool getCopyDestination(int, bool, std::string &, bool &) override { return false; }
     // Without a user nothing is replaced: each such file is skipped and reported.
     Answer replaceFile(const std::string &, const struct stat &, const struct stat &) override { return Answer::No; }
     void beep() override {}

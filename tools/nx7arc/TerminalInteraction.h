@@ -13,6 +13,7 @@ public:
     bool getText(const QString &, const QString &, const QString &, QString &answer, bool) override;
     bool getFolder(const QString &, const QString &, const std::string &, std::string &answer) override;
     QString getDrive() override { return {}; }
+    bool getCopyDestination(int, bool, std::string &, bool &) override { return false; }
     void beep() override {}
     void setBusy(bool) override {}
     void statusText(const QString &) override {}
