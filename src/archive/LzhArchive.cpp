@@ -4,14 +4,12 @@
 #include "MemberDecoder.h"
 #include "SfxTrailer.h"
 
-#include <cstring>
-
 namespace Lzh {
 
 bool LzhArchive::open(const std::string &path, std::string &error)
 {
     if (!m_file.open(path)) {
-        error = std::strerror(errno);
+        error = m_file.error();
         return false;
     }
     return openBuffer(m_file.data(), m_file.size(), error);

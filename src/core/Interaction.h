@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <string>
+#include <sys/stat.h>
 
 class Interaction
 {
@@ -52,6 +53,10 @@ public:
     {
         return -1;
     }
+    // Whether an unpacked file may replace the file target already there: Yes, YesToAll
+    // (this and every later one), No (keep it, skip the new one) or Cancel. By default
+    // the yes/all/no/cancel question naming both files' sizes and times.
+    virtual Answer replaceFile(const std::string &target, const struct stat &existing, const struct stat &incoming);
     virtual void beep() = 0;
     virtual void setBusy(bool busy) = 0;
     virtual void statusText(const QString &text) = 0;

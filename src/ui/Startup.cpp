@@ -128,6 +128,10 @@ int Main(int argc, char **argv)
                            + QStringLiteral("/nx7-%1.lock").arg(::getuid());
     QLockFile instanceLock(lockPath);
     const bool second = anotherInstanceRunning(instanceLock);
+    // A save killed before its rename left its temporary file; only a lone NX7 may
+    // remove it, since another one could be saving right now.
+    if (!second)
+        KeyValueStore::removeInterruptedSaves(RegB::StoreFilePath());
 
     Nx7F window;
     widgetInteraction.setParentWindow(&window);
