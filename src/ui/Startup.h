@@ -10,7 +10,11 @@ bool InitEnvironment(const std::string &commandLine);
 // The start procedure: start-up screen, tables, environment, then the main window.
 // Returns the program's exit code.
 int Main(int argc, char **argv);
-// The command line as one folder path: outer double quotes dropped.
+// The command line as one folder path: outer double quotes dropped, a relative path
+// made absolute against the folder the program was started in.
 std::string StartFolderOf(const std::string &commandLine);
+// The folder the main window opens with: curDir when it is a folder, else the
+// program's folder.
+std::string StartFolder(const std::string &curDir);
 
 } // namespace MainB

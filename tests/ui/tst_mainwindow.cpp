@@ -71,6 +71,7 @@ private slots:
     void keypadFavourites_data();
     void keypadFavourites();
     void makeFolderWithK();
+    void refreshOfAVanishedFolderShowsItsParent();
     void commandsReached_data();
     void commandsReached();
     void keysWithoutACommandDoNothing();
@@ -424,6 +425,20 @@ void TestMainWindow::makeFolderWithK()
     QCOMPARE(MainB::Files().count(), kCount + 1); // the list was read again
     QVERIFY(indexOf("新規") >= 0);
     QVERIFY(::rmdir((m_folder + "/新規/下").c_str()) == 0 && ::rmdir((m_folder + "/新規").c_str()) == 0);
+}
+
+void TestMainWindow::refreshOfAVanishedFolderShowsItsParent()
+{
+    const std::string gone = m_env.root() + "/gone";
+    QVERIFY(::mkdir(gone.c_str(), 0700) == 0);
+    openFolder(gone);
+    QCOMPARE(MainB::Files().currentFolder, gone);
+    QVERIFY(::rmdir(gone.c_str()) == 0); // removed from elsewhere
+    action("mView10")->trigger(); // F5
+    QCOMPARE(MainB::Files().currentFolder, m_env.root());
+    QCOMPARE(m_win->windowTitle(), QStringLiteral("NX7 - ") + QString::fromStdString(m_env.root()));
+    QCOMPARE(m_ui->criticalTexts(), QStringList{MainB::RunTimeErrorText(76)});
+    QCOMPARE(MainB::Files().entry(MainB::Files().cursor).name, std::string(".."));
 }
 
 void TestMainWindow::commandsReached_data()

@@ -1,0 +1,14 @@
+#pragma once
+// The order NTFS keeps names in: compared as upper-cased UTF-16 text, files and
+// folders together. Linux file systems without a stored order are shown this way.
+#include <string>
+#include <vector>
+
+namespace NameOrder {
+
+// Permutation of names[0..n) into that order: result[k] is the index of the k-th
+// name. Names that differ only in case keep their byte order, so the result is
+// the same on every read.
+std::vector<size_t> sortedIndexes(const std::vector<const std::string *> &names);
+
+} // namespace NameOrder
