@@ -13,46 +13,37 @@ bool isAscii(const std::string &name)
     return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// A name as the sequence of upper-cased UTF-16 units that is compared. Plain ASCII
-// names, nearly all of a large folder, are upper-cased on the fly; others carry
-// the units of their displayed text, upper-cased once.
-struct SortKey {
-    const std::string *bytes = nullptr;
-    std::u16string wide; // empty for ASCII names
-    bool ascii = true;
-
-    size_t size() const { return ascii ? bytes->size() : wide.size(); }
-    char16_t unit(size_t i) const
-    {
-        if (!ascii)
-            return wide[i];
-        const char c = (*bytes)[i];
-        return char16_t(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    }
-};
-
-SortKey keyOf(const std::string &name)
+// The upper-cased UTF-16 units of a name as bytes that compare in the same order:
+// a unit below 0x80 is one byte, any other three (0x80 + its top two bits, then two
+// groups of seven). Plain ASCII names, nearly all of a large folder, are upper-cased
+// in place; others through their displayed text.
+std::string keyOf(const std::string &name)
 {
-    SortKey key;
-    key.bytes = &name;
-    key.ascii = isAscii(name);
-    if (!key.ascii)
-        key.wide = NameCodec::display(name).toUpper().toStdU16String();
+    std::string key;
+    if (isAscii(name)) {
+        key = name;
+        for (char &c : key)
+            if (c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+        return key;
+    }
+    for (const QChar ch : NameCodec::display(name).toUpper()) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80) {
+            key += char(u);
+        } else {
+            key += char(0x80 + (u >> 14));
+            key += char((u >> 7) & 0x7F);
+            key += char(u & 0x7F);
+        }
+    }
     return key;
 }
 
-int compare(const SortKey &a, const SortKey &b)
-{
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const char16_t x = a.unit(i), y = b.unit(i);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    if (a.size() != b.size())
-        return a.size() < b.size() ? -1 : 1;
-    return a.bytes->compare(*b.bytes);
-}
+struct SortKey {
+    std::string key;
+    uint32_t index;
+};
 
 } // namespace
 
@@ -60,12 +51,16 @@ std::vector<size_t> sortedIndexes(const std::vector<const std::string *> &names)
 {
     std::vector<SortKey> keys;
     keys.reserve(names.size());
-    for (const std::string *name : names)
-        keys.push_back(keyOf(*name));
-    std::vector<size_t> order(names.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compare(keys[a], keys[b]) < 0; });
+    for (size_t i = 0; i < names.size(); ++i)
+        keys.push_back({keyOf(*names[i]), uint32_t(i)});
+    std::sort(keys.begin(), keys.end(), [&](const SortKey &a, const SortKey &b) {
+        const int c = a.key.compare(b.key);
+        return c != 0 ? c < 0 : *names[a.index] < *names[b.index];
+    });
+    std::vector<size_t> order;
+    order.reserve(keys.size());
+    for (const SortKey &k : keys)
+        order.push_back(k.index);
     return order;
 }
 

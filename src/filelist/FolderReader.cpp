@@ -11,7 +11,6 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <iterator>
 #include <sys/stat.h>
 #include <thread>
 
@@ -135,17 +134,6 @@ private:
     std::vector<std::jthread> m_helpers;
 };
 
-// The entries with the rows from `first` on put in the given order.
-void reorder(std::vector<FileEntry> &entries, size_t first, const std::vector<size_t> &order)
-{
-    std::vector<FileEntry> sorted;
-    sorted.reserve(entries.size());
-    std::move(entries.begin(), entries.begin() + ptrdiff_t(first), std::back_inserter(sorted));
-    for (size_t i : order)
-        sorted.push_back(std::move(entries[first + i]));
-    entries = std::move(sorted);
-}
-
 // Permutation of entries[first..] into name order.
 std::vector<size_t> nameOrder(const std::vector<FileEntry> &entries, size_t first)
 {
@@ -200,7 +188,7 @@ FolderContents ReadFolderContents(const std::string &folder, const QString &filt
     closedir(dir);
 
     if (sorted)
-        reorder(entries, dots, order);
+        NameOrder::applyOrder(entries, dots, order);
     else if (entries.size() > 1000 && entries.capacity() > entries.size() + entries.size() / 4)
         entries.shrink_to_fit(); // what the geometric growth left over
     for (const FileEntry &e : entries) {
@@ -209,4 +197,32 @@ FolderContents ReadFolderContents(const std::string &folder, const QString &filt
         out.totalSize += e.size;
     }
     return out;
+}
+
+std::vector<std::string> ReadSubfolderNames(const std::string &folder)
+{
+    std::vector<std::string> names;
+    DIR *dir = opendir(folder.c_str());
+    if (!dir)
+        return names;
+    const int fd = dirfd(dir);
+    while (dirent *d = readdir(dir)) {
+        if (isDotOrDotDot(d->d_name))
+            continue;
+        struct stat st {};
+        const bool isFolder = d->d_type == DT_DIR
+            || ((d->d_type == DT_LNK || d->d_type == DT_UNKNOWN) && fstatat(fd, d->d_name, &st, 0) == 0
+                && S_ISDIR(st.st_mode));
+        if (isFolder)
+            names.emplace_back(d->d_name);
+    }
+    const bool sorted = !Drives::keepsStoredOrder(fd, folder);
+    closedir(dir);
+    if (!sorted)
+        return names;
+    std::vector<const std::string *> pointers;
+    for (const std::string &n : names)
+        pointers.push_back(&n);
+    NameOrder::applyOrder(names, 0, NameOrder::sortedIndexes(pointers));
+    return names;
 }

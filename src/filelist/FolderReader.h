@@ -24,3 +24,7 @@ struct FolderContents {
 // called on the calling thread at most every 50 ms while the read goes on.
 FolderContents ReadFolderContents(const std::string &folder, const QString &filter,
                                   const std::function<void()> &pump = {});
+
+// The names of the folders in folder (symbolic links to folders included; "." and ".."
+// left out), in the order the list shows them. Empty when it cannot be read.
+std::vector<std::string> ReadSubfolderNames(const std::string &folder);

@@ -250,7 +250,7 @@ void TestMainWindow::spaceMarksFilesOnly_data()
     QTest::addColumn<QString>("size");
     QTest::newRow("a file is marked") << "f005" << 1 << "5";
     QTest::newRow("the big file") << "f099" << 1 << "1,000,000";
-    QTest::newRow("a folder is not") << "sub" << 0 << "0";
+    QTest::newRow("a folder is not") << "SUB" << 0 << "0";
     QTest::newRow("nor ..") << ".." << 0 << "0";
 }
 
