@@ -11,17 +11,26 @@ namespace NameOrder {
 // the same on every read.
 std::vector<size_t> sortedIndexes(const std::vector<const std::string *> &names);
 
-// Puts items[first..] in the order of a permutation of them (from sortedIndexes).
+// Puts items[first..] in the order of a permutation of them (from sortedIndexes), in
+// place: position k takes the item that stood at order[k]. Cycle by cycle, so a large
+// table is not copied.
 template <typename T>
-void applyOrder(std::vector<T> &items, size_t first, const std::vector<size_t> &order)
+void applyOrder(std::vector<T> &items, size_t first, std::vector<size_t> order)
 {
-    std::vector<T> sorted;
-    sorted.reserve(items.size());
-    for (size_t i = 0; i < first; ++i)
-        sorted.push_back(std::move(items[i]));
-    for (size_t i : order)
-        sorted.push_back(std::move(items[first + i]));
-    items = std::move(sorted);
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (order[k] == k)
+            continue;
+        T held = std::move(items[first + k]);
+        size_t j = k;
+        while (order[j] != k) {
+            items[first + j] = std::move(items[first + order[j]]);
+            const size_t from = order[j];
+            order[j] = j;
+            j = from;
+        }
+        items[first + j] = std::move(held);
+        order[j] = j;
+    }
 }
 
 } // namespace NameOrder

@@ -183,14 +183,15 @@ FolderContents ReadFolderContents(const std::string &folder, const QString &filt
     ParallelStat stat(fd, entries);
     // The name order needs only the names: it is worked out while the helpers stat.
     const bool sorted = !Drives::keepsStoredOrder(fd, path);
-    const std::vector<size_t> order = sorted ? nameOrder(entries, dots) : std::vector<size_t>();
+    std::vector<size_t> order = sorted ? nameOrder(entries, dots) : std::vector<size_t>();
     stat.finish(clock);
     closedir(dir);
 
     if (sorted)
-        NameOrder::applyOrder(entries, dots, order);
-    else if (entries.size() > 1000 && entries.capacity() > entries.size() + entries.size() / 4)
-        entries.shrink_to_fit(); // what the geometric growth left over
+        NameOrder::applyOrder(entries, dots, std::move(order));
+    // What the geometric growth left over.
+    if (entries.size() > 1000 && entries.capacity() > entries.size() + entries.size() / 4)
+        entries.shrink_to_fit();
     for (const FileEntry &e : entries) {
         if (e.isFolder())
             ++out.folderCount;
