@@ -9,6 +9,7 @@
 #include <QTest>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -39,6 +40,7 @@ private slots:
     void nameOrderAfterTheDotEntries_data();
     void nameOrderAfterTheDotEntries();
     void largeFolderStatsLandOnTheirRows();
+    void entriesWhoseStatFailsAreKept();
     void missingFolder_data();
     void missingFolder();
     void prefetchedReadIsTakenOnlyForItsFolderAndFilter();
@@ -118,6 +120,36 @@ void TestFolderReader::largeFolderStatsLandOnTheirRows()
             QVERIFY(read.entries[row - 1].name < e.name); // plain names: byte order is name order
     }
     QVERIFY(pumps <= 20); // on time, not per entry
+}
+
+void TestFolderReader::entriesWhoseStatFailsAreKept()
+{
+    // A folder that may be listed but not searched: readdir names its entries and each
+    // statx fails. Root passes every permission check, so the read runs as nobody.
+    QCOMPARE(::chmod(m_root.c_str(), 0755), 0);
+    const std::string locked = m_root + "/locked";
+    QCOMPARE(::mkdir(locked.c_str(), 0755), 0);
+    touch(locked + "/file", 100);
+    QCOMPARE(::mkdir((locked + "/sub").c_str(), 0755), 0);
+    QCOMPARE(::chmod(locked.c_str(), 0744), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(2);
+        const FolderContents read = ReadFolderContents(locked, QStringLiteral("*.*"));
+        const auto kept = [&](size_t row, const char *name, uint32_t attributes) {
+            const FileEntry &e = read.entries[row];
+            return e.name == name && e.attributes == attributes && e.size == 0 && e.lastWriteTime == 0;
+        };
+        const bool ok = read.entries.size() == 4 && kept(0, ".", AttrFolder) && kept(1, "..", AttrFolder)
+            && kept(2, "file", AttrArchive) && kept(3, "sub", AttrFolder) && read.folderCount == 3;
+        _exit(ok ? 0 : 1);
+    }
+    int status = -1;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    ::chmod(locked.c_str(), 0755); // so that the temporary folder can be removed
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
 }
 
 void TestFolderReader::missingFolder_data()
