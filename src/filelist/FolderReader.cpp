@@ -179,6 +179,10 @@ FolderContents ReadFolderContents(const std::string &folder, const QString &filt
     }
     const size_t dots = size_t(!entries[0].name.empty()) + size_t(!entries[1].name.empty());
     std::erase_if(entries, [](const FileEntry &e) { return e.name.empty(); });
+    // What the geometric growth left over goes before the sort's keys are made, so the
+    // two never take room at once.
+    if (entries.size() > 1000 && entries.capacity() > entries.size() + entries.size() / 4)
+        entries.shrink_to_fit();
 
     ParallelStat stat(fd, entries);
     // The name order needs only the names: it is worked out while the helpers stat.
@@ -189,9 +193,6 @@ FolderContents ReadFolderContents(const std::string &folder, const QString &filt
 
     if (sorted)
         NameOrder::applyOrder(entries, dots, std::move(order));
-    // What the geometric growth left over.
-    if (entries.size() > 1000 && entries.capacity() > entries.size() + entries.size() / 4)
-        entries.shrink_to_fit();
     for (const FileEntry &e : entries) {
         if (e.isFolder())
             ++out.folderCount;
