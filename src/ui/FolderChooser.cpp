@@ -143,26 +143,23 @@ bool FolderChooser::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool FolderChooser::Choose(const std::string &start, std::string &chosen, QWidget *parent)
+std::string HelperLib::KelGetFolderEx(const std::string &start, QWidget *owner)
 {
     const std::string &shown = MainB::Files().currentFolder;
     std::string from = start.empty() ? shown : start;
     if (from.front() != '/') // typed relative to the folder shown
         from = MainB::AddPathSeparator(shown) + from;
-    FolderChooser dialog(parent);
+    FolderChooser dialog(owner);
     dialog.showFolder(from);
     RegB::CenterWindow(&dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFolder().empty())
-        return false;
-    chosen = dialog.selectedFolder();
-    return true;
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFolder() : std::string();
 }
 
 void FolderChooser::BrowseInto(QComboBox *box, const std::string &startWhenEmpty, QWidget *parent)
 {
     const std::string typed = bytesOfBoxText(box);
-    std::string chosen;
-    if (!Choose(typed.empty() ? startWhenEmpty : typed, chosen, parent))
+    const std::string chosen = HelperLib::KelGetFolderEx(typed.empty() ? startWhenEmpty : typed, parent);
+    if (chosen.empty())
         return;
     const QString shown = NameCodec::display(chosen);
     if (box->findData(QByteArray::fromStdString(chosen)) < 0)

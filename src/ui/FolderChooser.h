@@ -13,9 +13,6 @@ class FolderChooser : public QDialog
 {
     Q_OBJECT
 public:
-    // Opens the chooser on start (or its nearest existing parent); true and the chosen
-    // folder on OK, false on cancel.
-    static bool Choose(const std::string &start, std::string &chosen, QWidget *parent = nullptr);
     // The browse button of a folder box: starts at the folder the box's text stands
     // for (startWhenEmpty when it is empty); the choice becomes the box's text, with
     // its bytes kept in an item so that the dialog's answer is byte-exact.
@@ -38,3 +35,12 @@ private:
 
     QTreeWidget *m_tvDir = nullptr;
 };
+
+namespace HelperLib {
+
+// The helper library's folder browse: opens the chooser on start (or its nearest
+// existing parent; empty: the folder shown) and returns the chosen folder's bytes, ""
+// when cancelled.
+std::string KelGetFolderEx(const std::string &start, QWidget *owner = nullptr);
+
+} // namespace HelperLib

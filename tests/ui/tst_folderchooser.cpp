@@ -119,8 +119,7 @@ void TestFolderChooser::returnsTheChosenBytes()
         QCOMPARE(chooser->windowTitle(), QStringLiteral("ﾌｫﾙﾀﾞの参照"));
         pickWithKeys(chooser, QStringLiteral("ﾃﾞｰﾀ"));
     });
-    std::string chosen;
-    QVERIFY(FolderChooser::Choose(m_root, chosen));
+    const std::string chosen = HelperLib::KelGetFolderEx(m_root);
     QCOMPARE(QByteArray::fromStdString(chosen), QByteArray::fromStdString(m_root + "/" + kSjisData));
 }
 
@@ -132,9 +131,7 @@ void TestFolderChooser::backspaceGoesUpAndEscapeCancels()
         QCOMPARE(static_cast<FolderChooser *>(chooser)->selectedFolder(), m_root + "/plain");
         QTest::keyClick(tree, Qt::Key_Escape);
     });
-    std::string chosen = "untouched";
-    QVERIFY(!FolderChooser::Choose(m_root + "/plain/inner", chosen));
-    QCOMPARE(chosen, std::string("untouched"));
+    QCOMPARE(HelperLib::KelGetFolderEx(m_root + "/plain/inner"), std::string());
 }
 
 void TestFolderChooser::inputDialogBrowseKeepsTheBytes()
