@@ -19,7 +19,7 @@ namespace {
 constexpr int64_t kPumpIntervalNs = 50'000'000;
 // Entries one thread stats per turn, and the threads that stat a large folder. With
 // caches dropped a stat waits for the disk, so more threads than cores pay off.
-constexpr size_t kChunk = 64;
+constexpr size_t kChunk = 16;
 constexpr unsigned kStatThreads = 8;
 // Below this many entries the threads cost more than they save.
 constexpr size_t kParallelFrom = 512;
