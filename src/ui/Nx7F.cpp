@@ -153,7 +153,7 @@ void Nx7F::RefreshList(bool newFolder)
     // The folder shown was removed from elsewhere (or a favourite points nowhere): its
     // nearest parent is on screen behind the message.
     if (vanished)
-        MainB::ShowMessage(76);
+        MainB::ShowMessage(76); // path not found
 }
 
 void Nx7F::mExit_Click()
