@@ -196,13 +196,13 @@ bool PathExists(const std::string &path, int attr)
 std::string NearestExistingFolder(const std::string &folder)
 {
     std::string at = folder;
-    while (!at.empty() && !PathExists(at, 16)) {
+    while (!at.empty() && !PathExists(at, AttrFolder)) {
         std::string parent = ParentFolderOf(at);
         if (parent == at)
             break;
         at = std::move(parent);
     }
-    return at.empty() || !PathExists(at, 16) ? std::string("/") : at;
+    return at.empty() || !PathExists(at, AttrFolder) ? std::string("/") : at;
 }
 
 std::string ParentFolderOf(const std::string &path)

@@ -165,7 +165,8 @@ void Nx7F::closeEvent(QCloseEvent *event)
 {
     if (!m_unloaded) {
         m_unloaded = true;
-        RegB::SaveWindowPlacement(this, m_splitterLeft);
+        // Rolled up, the window is only its title bar: remember the size it rolls back to.
+        RegB::SaveWindowPlacement(this, m_splitterLeft, m_rolledUp ? m_unrolledSize : QSize());
         MainB::ExitProgram();
     }
     event->accept();

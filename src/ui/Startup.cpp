@@ -9,6 +9,7 @@
 #include "Nx7DF.h"
 #include "Nx7F.h"
 #include "Path.h"
+#include "QtJapanese.h"
 #include "SettingsStore.h"
 #include "Shutdown.h"
 #include "WidgetInteraction.h"
@@ -70,7 +71,9 @@ std::string StartFolderOf(const std::string &commandLine)
 
 std::string StartFolder(const std::string &curDir)
 {
-    return PathExists(curDir, 16) ? curDir : RegB::ProgramFolder();
+    // With no folder known (or the one known gone), the user's home: the program's own
+    // folder is a build or system folder on Linux.
+    return PathExists(curDir, AttrFolder) ? curDir : RegB::HomeFolder();
 }
 
 bool InitEnvironment(const std::string &commandLine)
@@ -94,9 +97,12 @@ bool InitEnvironment(const std::string &commandLine)
             interaction().notice(QStringLiteral("NX7"), QStringLiteral("設定ファイルを読めなかったため、既定の設定で起動しました。\n") + where);
         });
     }
+    std::string &curDir = RegB::Settings().curDir;
     const std::string folder = StartFolderOf(commandLine);
     if (!folder.empty())
-        RegB::Settings().curDir = folder;
+        curDir = folder;
+    // A relative folder (given or stored) means one below where the program was started.
+    curDir = AbsolutePath(curDir, CurrentFolder());
     return true;
 }
 
@@ -116,6 +122,7 @@ int Main(int argc, char **argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral("1.10"));
+    InstallQtJapanese(app);
     // The stored font names are the Windows ones; VL Gothic keeps the same metrics
     // idea (half-width katakana on a 1:2 grid).
     QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), {QStringLiteral("VL PGothic"), QStringLiteral("IPAPGothic")});

@@ -14,7 +14,7 @@ int Main(int argc, char **argv);
 // made absolute against the folder the program was started in.
 std::string StartFolderOf(const std::string &commandLine);
 // The folder the main window opens with: curDir when it is a folder, else the
-// program's folder.
+// user's home.
 std::string StartFolder(const std::string &curDir);
 
 } // namespace MainB
