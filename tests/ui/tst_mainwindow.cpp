@@ -71,6 +71,7 @@ private slots:
     void keypadFavourites_data();
     void keypadFavourites();
     void makeFolderWithK();
+    void refreshOfAVanishedFolderShowsItsParent();
     void commandsReached_data();
     void commandsReached();
     void keysWithoutACommandDoNothing();
@@ -252,7 +253,7 @@ void TestMainWindow::spaceMarksFilesOnly_data()
     QTest::addColumn<QString>("size");
     QTest::newRow("a file is marked") << "f005" << 1 << "5";
     QTest::newRow("the big file") << "f099" << 1 << "1,000,000";
-    QTest::newRow("a folder is not") << "sub" << 0 << "0";
+    QTest::newRow("a folder is not") << "SUB" << 0 << "0";
     QTest::newRow("nor ..") << ".." << 0 << "0";
 }
 
@@ -427,6 +428,20 @@ void TestMainWindow::makeFolderWithK()
     QCOMPARE(MainB::Files().count(), kCount + 1); // the list was read again
     QVERIFY(indexOf("新規") >= 0);
     QVERIFY(::rmdir((m_folder + "/新規/下").c_str()) == 0 && ::rmdir((m_folder + "/新規").c_str()) == 0);
+}
+
+void TestMainWindow::refreshOfAVanishedFolderShowsItsParent()
+{
+    const std::string gone = m_env.root() + "/gone";
+    QVERIFY(::mkdir(gone.c_str(), 0700) == 0);
+    openFolder(gone);
+    QCOMPARE(MainB::Files().currentFolder, gone);
+    QVERIFY(::rmdir(gone.c_str()) == 0); // removed from elsewhere
+    action("mView10")->trigger(); // F5
+    QCOMPARE(MainB::Files().currentFolder, m_env.root());
+    QCOMPARE(m_win->windowTitle(), QStringLiteral("NX7 - ") + QString::fromStdString(m_env.root()));
+    QCOMPARE(m_ui->criticalTexts(), QStringList{MainB::RunTimeErrorText(76)});
+    QCOMPARE(MainB::Files().entry(MainB::Files().cursor).name, std::string(".."));
 }
 
 void TestMainWindow::commandsReached_data()

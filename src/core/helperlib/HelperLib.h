@@ -32,4 +32,6 @@ void KelSetLastErr(int32_t code);
 // and the desktop sound theme exist; silently skipped elsewhere.
 void KelPlayWave(int which);
 
+// KelGetFolderEx, the folder browse, opens a window: src/ui/FolderChooser.h.
+
 } // namespace HelperLib
