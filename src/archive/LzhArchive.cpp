@@ -1,6 +1,7 @@
 #include "LzhArchive.h"
 
 #include "Crc16.h"
+#include "MacBinary.h"
 #include "MemberDecoder.h"
 #include "SfxTrailer.h"
 
@@ -47,10 +48,13 @@ bool LzhArchive::openBuffer(const uint8_t *data, size_t size, std::string &error
 
 DecodeStatus LzhArchive::decode(const MemberHeader &member, const ByteSink &sink) const
 {
+    // The CRC covers the member as stored, a MacBinary header included.
+    MacBinaryFilter dataFork(member, sink);
+    const ByteSink &output = MacBinaryFilter::mayWrap(member) ? ByteSink(std::ref(dataFork)) : sink;
     Crc16 crc;
     const ByteSink checked = [&](const uint8_t *data, size_t size) {
         crc.update(data, size);
-        return sink(data, size);
+        return output(data, size);
     };
     const DecodeStatus status = decodeMember(member.method, m_data + member.dataOffset, size_t(member.packedSize),
                                              member.originalSize, checked);

@@ -48,6 +48,8 @@ ArchiverResult extractLzh(const std::string &archivePath, const std::string &des
         const MemberEntry entry = entryOf(header);
         if (!run.selected(entry))
             continue;
+        if (header.fromRoot)
+            output.line("  " + header.path + "  stored from the root: unpacked below the destination");
         run.extract(entry, [&](const MemberWriter::Sink &sink) -> std::string {
             const DecodeStatus status = archive.decode(header, sink);
             if (status == DecodeStatus::Unsupported)

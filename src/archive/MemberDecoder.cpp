@@ -1,14 +1,16 @@
 #include "MemberDecoder.h"
 
 #include "LarcDecoder.h"
+#include "Lh1Decoder.h"
 #include "LhDecoder.h"
+#include "PmarcDecoder.h"
 
 #include <algorithm>
 
 namespace Lzh {
 namespace {
 
-bool isStored(std::string_view method) { return method == "-lh0-" || method == "-lz4-"; }
+bool isStored(std::string_view method) { return method == "-lh0-" || method == "-lz4-" || method == "-pm0-"; }
 
 DecodeStatus copyStored(const uint8_t *packed, size_t packedSize, uint64_t originalSize, const ByteSink &sink)
 {
@@ -35,6 +37,12 @@ DecodeStatus decodeMember(std::string_view method, const uint8_t *packed, size_t
         return decodeLzs(packed, packedSize, originalSize, sink);
     if (method == "-lz5-")
         return decodeLz5(packed, packedSize, originalSize, sink);
+    if (method == "-lh1-")
+        return decodeLh1(packed, packedSize, originalSize, sink);
+    if (method == "-pm1-")
+        return decodePm1(packed, packedSize, originalSize, sink);
+    if (method == "-pm2-")
+        return decodePm2(packed, packedSize, originalSize, sink);
     LhParameters parameters;
     if (method.size() != 5 || !lhParametersFor(method.data(), parameters))
         return DecodeStatus::Unsupported;

@@ -1,0 +1,57 @@
+#pragma once
+// History and output of the sliding-window decoders in one ring: bytes go to the
+// sink a half ring at a time, so the other half always holds a full window of
+// history. Every index is masked, so no distance, however damaged, reads outside.
+#include "DecodeTypes.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Lzh {
+
+class HistoryRing
+{
+public:
+    // windowBits: log2 of the longest distance the method refers back.
+    HistoryRing(int windowBits, const ByteSink &sink)
+        : m_ring(size_t(2) << windowBits, 0x20), m_mask(m_ring.size() - 1), m_half(m_ring.size() / 2), m_sink(sink)
+    {
+    }
+
+    bool put(uint8_t byte)
+    {
+        m_ring[m_position & m_mask] = byte;
+        ++m_position;
+        return (m_position & (m_half - 1)) != 0 || finish();
+    }
+    // Copies length bytes from distance back (1 = the byte just written), one at a
+    // time, so an overlapping copy repeats a pattern.
+    bool copy(uint64_t distance, uint32_t length)
+    {
+        for (uint32_t i = 0; i < length; ++i)
+            if (!put(at(distance)))
+                return false;
+        return true;
+    }
+    // The byte distance back from the next one.
+    uint8_t at(uint64_t distance) const { return m_ring[(m_position - distance) & m_mask]; }
+    // Hands the bytes not yet given to the sink.
+    bool finish()
+    {
+        const size_t pending = size_t(m_position - m_flushed);
+        const size_t start = size_t(m_flushed & m_mask);
+        m_flushed = m_position;
+        return pending == 0 || m_sink(m_ring.data() + start, pending);
+    }
+    uint64_t position() const { return m_position; }
+
+private:
+    std::vector<uint8_t> m_ring;
+    const uint64_t m_mask;
+    const uint64_t m_half;
+    const ByteSink &m_sink;
+    uint64_t m_position = 0;
+    uint64_t m_flushed = 0;
+};
+
+} // namespace Lzh
