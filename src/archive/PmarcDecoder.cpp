@@ -261,25 +261,30 @@ DecodeStatus decodePm2(const uint8_t *packed, size_t packedSize, uint64_t origin
     HistoryRing ring(kPm2WindowBits, sink);
     RecentBytes recent;
     Pm2Trees trees;
-    int stage = 0;
-    bool rebuildDue = true;
+    // A rebuild falls due at a byte count, which may be inside a copy; its bits come
+    // before the next code.
+    int nextStage = 0;
+    int dueStage = -1;
     uint32_t untilRebuild = 0;
+    const auto schedule = [&] {
+        dueStage = nextStage;
+        untilRebuild = pm2BytesUntilRebuild(nextStage);
+        nextStage = std::min(nextStage + 1, 4);
+    };
+    schedule();
     bits.read(1); // the stream starts with a bit no decoder uses
 
     const auto put = [&](uint8_t byte) {
         recent.use(byte);
         if (--untilRebuild == 0)
-            rebuildDue = true;
+            schedule();
         return ring.put(byte);
     };
     while (ring.position() < originalSize) {
-        // A rebuild falls due at a byte count, but its bits come before the next code.
-        if (rebuildDue) {
-            if (!rebuildPm2(bits, stage, trees))
+        if (dueStage >= 0) {
+            if (!rebuildPm2(bits, dueStage, trees))
                 return DecodeStatus::Damaged;
-            untilRebuild = pm2BytesUntilRebuild(stage);
-            stage = std::min(stage + 1, 4);
-            rebuildDue = false;
+            dueStage = -1;
         }
         const int code = trees.code(bits);
         if (code < 0)

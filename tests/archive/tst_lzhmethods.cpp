@@ -129,7 +129,8 @@ private slots:
         const std::string root = path(m_dir, "x-" + archive.toStdString());
 
         std::string output;
-        QCOMPARE(unlha("x " + source + " " + root + "/nx7/", &output), 0);
+        const int extracted = unlha("x " + source + " " + root + "/nx7/", &output);
+        QVERIFY2(extracted == 0, output.c_str());
         const auto byNx7 = treeOf(root + "/nx7");
         const auto files = filesIgnoringCase(byNx7);
         QVERIFY2(files.size() == 1, output.c_str());
