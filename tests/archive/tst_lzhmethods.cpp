@@ -162,17 +162,20 @@ private slots:
         QCOMPARE(info.st_mode & 0777, mode_t(0711)); // 0x27: owner rwx, public execute
     }
 
-    // "\sub\file" lands below the destination, with a line saying so; a rooted path
-    // that climbs out is still refused.
+    // "\sub\file" and an absolute path land below the destination, with a line
+    // saying so; a rooted path that climbs out is still refused.
     void rootedPathsLandBelowTheDestination()
     {
+        const std::string root = path(m_dir, "rooted");
         const std::string archive = writeArchive(m_dir, "rooted.lzh",
                                                  level0Member("-lh0-", "\\sub\\in.txt", "inside")
+                                                     + storedMember(root + "/absolute.txt", "absolute")
                                                      + level0Member("-lh0-", "\\..\\outside.txt", "escape"));
-        const std::string root = path(m_dir, "rooted");
         std::string output;
         QCOMPARE(unlha("x " + archive + " " + root + "/dest/", &output), ArchiverMemberFailed);
         QCOMPARE(readFile(root + "/dest/sub/in.txt"), QByteArray("inside"));
+        QCOMPARE(readFile(root + "/dest" + root + "/absolute.txt"), QByteArray("absolute"));
+        QVERIFY(!exists(root + "/absolute.txt"));
         QVERIFY(!exists(root + "/outside.txt"));
         QVERIFY2(output.find("sub/in.txt  stored from the root") != std::string::npos, output.c_str());
         QVERIFY2(output.find("\"..\"") != std::string::npos, output.c_str());
