@@ -44,8 +44,11 @@ std::map<std::string, QByteArray> filesIgnoringCase(const std::map<std::string, 
 }
 
 // A level-0 member: the oldest header form, where the whole path is one field.
-QByteArray level0Member(const char *method, const QByteArray &name, const QByteArray &data)
+// packed defaults to the data itself (a stored member).
+QByteArray level0Member(const char *method, const QByteArray &name, const QByteArray &data,
+                        const QByteArray &packed = QByteArray())
 {
+    const QByteArray &stored = packed.isNull() ? data : packed;
     QByteArray header;
     header += char(0);
     header += char(0);
@@ -54,7 +57,7 @@ QByteArray level0Member(const char *method, const QByteArray &name, const QByteA
         for (int i = 0; i < 4; ++i)
             header += char((v >> (8 * i)) & 0xFF);
     };
-    put32(uint32_t(data.size()));
+    put32(uint32_t(stored.size()));
     put32(uint32_t(data.size()));
     put32(0x58221883); // a DOS date and time
     header += char(0x20);
@@ -69,7 +72,47 @@ QByteArray level0Member(const char *method, const QByteArray &name, const QByteA
     for (qsizetype i = 2; i < header.size(); ++i)
         sum += static_cast<unsigned char>(header[i]);
     header[1] = char(sum & 0xFF);
-    return header + data;
+    return header + stored;
+}
+
+// Bits written most significant first, as the LZH methods read them.
+class BitString
+{
+public:
+    BitString &put(uint32_t value, int count)
+    {
+        for (int i = count - 1; i >= 0; --i)
+            m_bits.push_back(char('0' + ((value >> i) & 1)));
+        return *this;
+    }
+    BitString &put(const char *bits)
+    {
+        m_bits += bits;
+        return *this;
+    }
+    QByteArray bytes() const
+    {
+        QByteArray out((m_bits.size() + 7) / 8, '\0');
+        for (size_t i = 0; i < m_bits.size(); ++i)
+            if (m_bits[i] == '1')
+                out[qsizetype(i / 8)] = char(out[qsizetype(i / 8)] | (0x80 >> (i % 8)));
+        return out;
+    }
+
+private:
+    std::string m_bits;
+};
+
+Lzh::DecodeStatus decodeArchive(const QByteArray &archive, QByteArray &out)
+{
+    Lzh::LzhArchive lzh;
+    std::string error;
+    if (!lzh.openBuffer(reinterpret_cast<const uint8_t *>(archive.constData()), size_t(archive.size()), error))
+        return Lzh::DecodeStatus::Damaged;
+    return lzh.decode(lzh.members().front(), [&](const uint8_t *d, size_t n) {
+        out.append(reinterpret_cast<const char *>(d), qsizetype(n));
+        return true;
+    });
 }
 
 std::string writeArchive(const QTemporaryDir &dir, const std::string &name, const QByteArray &bytes)
@@ -193,18 +236,51 @@ private slots:
     {
         QFETCH(QByteArray, method);
         const QByteArray data = randomBytes(3000, 5);
-        const QByteArray archive = level0Member(method.constData(), "stored.bin", data) + QByteArray(1, '\0');
-        Lzh::LzhArchive lzh;
-        std::string error;
-        QVERIFY2(lzh.openBuffer(reinterpret_cast<const uint8_t *>(archive.constData()), size_t(archive.size()), error),
-                 error.c_str());
         QByteArray out;
-        QCOMPARE(lzh.decode(lzh.members().front(), [&](const uint8_t *d, size_t n) {
-                     out.append(reinterpret_cast<const char *>(d), qsizetype(n));
-                     return true;
-                 }),
+        QCOMPARE(decodeArchive(level0Member(method.constData(), "stored.bin", data) + QByteArray(1, '\0'), out),
                  Lzh::DecodeStatus::Ok);
         QCOMPARE(out, data);
+    }
+
+    // No archiver on this system writes -lh3-; these streams follow LHA's reader:
+    // per block a 16-bit token count, C code lengths (a flag bit, then 4 bits of
+    // length - 1), a flag for a sent position code (else LHA's ready-made one),
+    // tokens; C symbol 285 takes 8 more bits for long matches, a position is a
+    // position code for its upper 7 bits and 6 raw bits.
+    void lh3StreamsDecode_data()
+    {
+        QTest::addColumn<bool>("sentPositions");
+        QTest::newRow("ready-made position code") << false;
+        QTest::newRow("position code in the block") << true;
+    }
+
+    void lh3StreamsDecode()
+    {
+        QFETCH(bool, sentPositions);
+        BitString stream;
+        stream.put(4, 16); // tokens: 'A', 'B', match 8 at distance 2, match 40 at distance 2
+        for (int symbol = 0; symbol < 286; ++symbol) {
+            const bool used = symbol == 'A' || symbol == 'B' || symbol == 8 + 253 || symbol == 285;
+            stream.put(used ? "10001" : "0"); // length 2 for the four used symbols
+        }
+        // Codes: 'A' 00, 'B' 01, 261 10, 285 11. Position symbol 0: "00" ready-made, "0" sent.
+        const char *positionZero = sentPositions ? "0" : "00";
+        if (sentPositions) {
+            stream.put("1");
+            stream.put(1, 4).put(1, 4); // symbols 0 and 1: one bit each
+            for (int symbol = 2; symbol < 128; ++symbol)
+                stream.put(0, 4);
+        } else {
+            stream.put("0");
+        }
+        stream.put("00").put("01");
+        stream.put("10").put(positionZero).put(1, 6);
+        stream.put("11").put(40 + 253 - 285, 8).put(positionZero).put(1, 6);
+        const QByteArray expected = QByteArray("AB").repeated(25);
+        QByteArray out;
+        QCOMPARE(decodeArchive(level0Member("-lh3-", "ab.txt", expected, stream.bytes()) + QByteArray(1, '\0'), out),
+                 Lzh::DecodeStatus::Ok);
+        QCOMPARE(out, expected);
     }
 
     // Amiga archivers keep the file comment after the name, behind a zero byte.
