@@ -1,7 +1,8 @@
 #pragma once
 // History and output of the sliding-window decoders in one ring: bytes go to the
 // sink a half ring at a time, so the other half always holds a full window of
-// history. Every index is masked, so no distance, however damaged, reads outside.
+// history. Every index is masked, so no distance, however damaged, reads outside,
+// and copies stop at the member's size.
 #include "DecodeTypes.h"
 
 #include <cstdint>
@@ -12,11 +13,15 @@ namespace Lzh {
 class HistoryRing
 {
 public:
-    // windowBits: log2 of the longest distance the method refers back.
-    HistoryRing(int windowBits, const ByteSink &sink)
-        : m_ring(size_t(2) << windowBits, 0x20), m_mask(m_ring.size() - 1), m_half(m_ring.size() / 2), m_sink(sink)
+    // windowBits: log2 of the longest distance the method refers back; size: the
+    // member's unpacked size.
+    HistoryRing(int windowBits, uint64_t size, const ByteSink &sink)
+        : m_ring(size_t(2) << windowBits, 0x20), m_mask(m_ring.size() - 1), m_half(m_ring.size() / 2), m_size(size)
+        , m_sink(sink)
     {
     }
+
+    bool full() const { return m_position >= m_size; }
 
     bool put(uint8_t byte)
     {
@@ -25,10 +30,10 @@ public:
         return (m_position & (m_half - 1)) != 0 || finish();
     }
     // Copies length bytes from distance back (1 = the byte just written), one at a
-    // time, so an overlapping copy repeats a pattern.
+    // time, so an overlapping copy repeats a pattern; never past the member's size.
     bool copy(uint64_t distance, uint32_t length)
     {
-        for (uint32_t i = 0; i < length; ++i)
+        for (uint32_t i = 0; i < length && !full(); ++i)
             if (!put(at(distance)))
                 return false;
         return true;
@@ -49,6 +54,7 @@ private:
     std::vector<uint8_t> m_ring;
     const uint64_t m_mask;
     const uint64_t m_half;
+    const uint64_t m_size;
     const ByteSink &m_sink;
     uint64_t m_position = 0;
     uint64_t m_flushed = 0;

@@ -150,17 +150,15 @@ DecodeStatus decodeLh1(const uint8_t *packed, size_t packedSize, uint64_t origin
 {
     static const PositionCode positions;
     BitReader bits(packed, packedSize);
-    HistoryRing ring(kWindowBits, sink);
+    HistoryRing ring(kWindowBits, originalSize, sink);
     AdaptiveTree tree;
-    while (ring.position() < originalSize) {
+    while (!ring.full()) {
         const int symbol = tree.decode(bits);
         bool written;
         if (symbol < 256) {
             written = ring.put(uint8_t(symbol));
         } else {
-            const uint32_t distance = positions.decode(bits) + 1;
-            const uint64_t left = originalSize - ring.position();
-            written = ring.copy(distance, uint32_t(std::min<uint64_t>(uint64_t(symbol - 256 + kMinMatch), left)));
+            written = ring.copy(positions.decode(bits) + 1, uint32_t(symbol - 256 + kMinMatch));
         }
         if (!written)
             return DecodeStatus::SinkFailed;

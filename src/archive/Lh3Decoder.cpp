@@ -4,7 +4,6 @@
 #include "HistoryRing.h"
 #include "HuffmanDecoder.h"
 
-#include <algorithm>
 
 namespace Lzh {
 namespace {
@@ -72,10 +71,10 @@ bool readPositionCode(BitReader &bits, HuffmanDecoder &code)
 DecodeStatus decodeLh3(const uint8_t *packed, size_t packedSize, uint64_t originalSize, const ByteSink &sink)
 {
     BitReader bits(packed, packedSize);
-    HistoryRing ring(kWindowBits, sink);
+    HistoryRing ring(kWindowBits, originalSize, sink);
     HuffmanDecoder charCode, positionCode;
     uint32_t blockLeft = 0;
-    while (ring.position() < originalSize) {
+    while (!ring.full()) {
         if (blockLeft == 0) {
             blockLeft = bits.read(16);
             if (blockLeft == 0 || !readCharCode(bits, charCode) || !readPositionCode(bits, positionCode))
@@ -95,8 +94,7 @@ DecodeStatus decodeLh3(const uint8_t *packed, size_t packedSize, uint64_t origin
             if (upper < 0)
                 return DecodeStatus::Damaged;
             const uint32_t position = (uint32_t(upper) << kPositionLowBits) | bits.read(kPositionLowBits);
-            const uint64_t left = originalSize - ring.position();
-            written = ring.copy(position + 1, uint32_t(std::min<uint64_t>(uint64_t(symbol - kMatchOffset), left)));
+            written = ring.copy(position + 1, uint32_t(symbol - kMatchOffset));
         }
         if (!written)
             return DecodeStatus::SinkFailed;

@@ -136,11 +136,11 @@ DecodeStatus decodeLh(const LhParameters &parameters, const uint8_t *packed, siz
                       uint64_t originalSize, const ByteSink &sink)
 {
     BitReader bits(packed, packedSize);
-    HistoryRing ring(parameters.windowBits, sink);
+    HistoryRing ring(parameters.windowBits, originalSize, sink);
     HuffmanDecoder treeCode, charCode, positionCode;
     uint32_t blockLeft = 0;
 
-    while (ring.position() < originalSize) {
+    while (!ring.full()) {
         if (blockLeft == 0) {
             blockLeft = bits.read(16);
             if (blockLeft == 0
@@ -157,13 +157,11 @@ DecodeStatus decodeLh(const LhParameters &parameters, const uint8_t *packed, siz
         if (symbol < 256) {
             written = ring.put(uint8_t(symbol));
         } else {
-            const uint32_t fullLength = matchLength(parameters, symbol, bits);
+            const uint32_t length = matchLength(parameters, symbol, bits);
             const int positionSymbol = positionCode.decode(bits);
             if (positionSymbol < 0)
                 return DecodeStatus::Damaged;
-            const uint64_t position = matchPosition(parameters, positionSymbol, bits);
-            const uint64_t left = originalSize - ring.position();
-            written = ring.copy(position + 1, uint32_t(std::min<uint64_t>(fullLength, left)));
+            written = ring.copy(matchPosition(parameters, positionSymbol, bits) + 1, length);
         }
         if (!written)
             return DecodeStatus::SinkFailed;

@@ -131,17 +131,17 @@ public:
 
     // One command: a copy, or a run of literals (followed by a copy unless the run
     // has the longest length). False for a stream that cannot be right.
-    bool step(uint64_t originalSize)
+    bool step()
     {
         if (!m_tree)
             m_tree = kPm1LiteralTrees[m_bits.read(5)];
         if (m_bits.read(1) == 0)
-            return copy(originalSize);
+            return copy();
         const uint32_t run = literalRunLength();
-        for (uint32_t i = 0; i < run && m_ring.position() < originalSize; ++i)
+        for (uint32_t i = 0; i < run && !m_ring.full(); ++i)
             if (!put(m_recent.at(uint8_t(kPm1LiteralRanges[literalRange()].read(m_bits)))))
                 return false;
-        return run == kPm1LongestLiteralRun || m_ring.position() >= originalSize || copy(originalSize);
+        return run == kPm1LongestLiteralRun || m_ring.full() || copy();
     }
     bool sinkFailed() const { return m_sinkFailed; }
 
@@ -232,15 +232,14 @@ private:
         return range;
     }
 
-    bool copy(uint64_t originalSize)
+    bool copy()
     {
         const int range = distanceRange();
         const uint32_t length = range < 2 ? 2 : copyLength();
         const uint32_t distance = kPm1Distances[narrowed(range)].read(m_bits);
         if (distance >= m_ring.position())
             return false; // before the start of the output
-        const uint64_t left = originalSize - m_ring.position();
-        for (uint32_t i = 0, n = uint32_t(std::min<uint64_t>(length, left)); i < n; ++i)
+        for (uint32_t i = 0; i < length && !m_ring.full(); ++i)
             if (!put(m_ring.at(distance + 1)))
                 return false;
         return true;
@@ -258,7 +257,7 @@ private:
 DecodeStatus decodePm2(const uint8_t *packed, size_t packedSize, uint64_t originalSize, const ByteSink &sink)
 {
     BitReader bits(packed, packedSize);
-    HistoryRing ring(kPm2WindowBits, sink);
+    HistoryRing ring(kPm2WindowBits, originalSize, sink);
     RecentBytes recent;
     Pm2Trees trees;
     // A rebuild falls due at a byte count, which may be inside a copy; its bits come
@@ -280,7 +279,7 @@ DecodeStatus decodePm2(const uint8_t *packed, size_t packedSize, uint64_t origin
             schedule();
         return ring.put(byte);
     };
-    while (ring.position() < originalSize) {
+    while (!ring.full()) {
         if (dueStage >= 0) {
             if (!rebuildPm2(bits, dueStage, trees))
                 return DecodeStatus::Damaged;
@@ -308,8 +307,7 @@ DecodeStatus decodePm2(const uint8_t *packed, size_t packedSize, uint64_t origin
                     return DecodeStatus::Damaged;
                 distance = range == 0 ? bits.read(6) : (1u << (range + 5)) + bits.read(range + 5);
             }
-            const uint64_t left = originalSize - ring.position();
-            for (uint32_t i = 0, n = uint32_t(std::min<uint64_t>(length, left)); i < n && written; ++i)
+            for (uint32_t i = 0; i < length && written && !ring.full(); ++i)
                 written = put(ring.at(distance + 1));
         }
         if (!written)
@@ -323,10 +321,10 @@ DecodeStatus decodePm2(const uint8_t *packed, size_t packedSize, uint64_t origin
 DecodeStatus decodePm1(const uint8_t *packed, size_t packedSize, uint64_t originalSize, const ByteSink &sink)
 {
     BitReader bits(packed, packedSize);
-    HistoryRing ring(kPm1WindowBits, sink);
+    HistoryRing ring(kPm1WindowBits, originalSize, sink);
     Pm1Decoder decoder(bits, ring);
-    while (ring.position() < originalSize) {
-        if (!decoder.step(originalSize))
+    while (!ring.full()) {
+        if (!decoder.step())
             return decoder.sinkFailed() ? DecodeStatus::SinkFailed : DecodeStatus::Damaged;
         if (bits.bitsPastEnd() > kPm1SlackBits)
             return DecodeStatus::Damaged;
