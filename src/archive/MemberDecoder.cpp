@@ -1,7 +1,7 @@
 #include "MemberDecoder.h"
 
+#include "AdaptiveDecoder.h"
 #include "LarcDecoder.h"
-#include "Lh1Decoder.h"
 #include "Lh3Decoder.h"
 #include "LhDecoder.h"
 #include "PmarcDecoder.h"
@@ -40,6 +40,8 @@ DecodeStatus decodeMember(std::string_view method, const uint8_t *packed, size_t
         return decodeLz5(packed, packedSize, originalSize, sink);
     if (method == "-lh1-")
         return decodeLh1(packed, packedSize, originalSize, sink);
+    if (method == "-lh2-")
+        return decodeLh2(packed, packedSize, originalSize, sink);
     if (method == "-lh3-")
         return decodeLh3(packed, packedSize, originalSize, sink);
     if (method == "-pm1-")

@@ -283,6 +283,29 @@ private slots:
         QCOMPARE(out, expected);
     }
 
+    // -lh2- (no archiver on this system writes it) starts from a code tree in heap
+    // order: inner node n has the children 2n+2 (bit 0) and 2n+1 (bit 1), symbol s
+    // is the leaf 570 - s, so 'A' is 00000101 and NUL, a level deeper, 111000100.
+    // The tree's updates are the ones -lh1- makes, which the -lh1- sample checks.
+    void lh2StartsFromTheHeapOrderedTree_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("A") << QByteArray("\x05") << QByteArray("A");
+        QTest::newRow("B") << QByteArray("\x06") << QByteArray("B");
+        QTest::newRow("NUL") << QByteArray("\xE2\x00", 2) << QByteArray(1, '\0');
+    }
+
+    void lh2StartsFromTheHeapOrderedTree()
+    {
+        QFETCH(QByteArray, stream);
+        QFETCH(QByteArray, expected);
+        QByteArray out;
+        QCOMPARE(decodeArchive(level0Member("-lh2-", "one", expected, stream) + QByteArray(1, '\0'), out),
+                 Lzh::DecodeStatus::Ok);
+        QCOMPARE(out, expected);
+    }
+
     // Amiga archivers keep the file comment after the name, behind a zero byte.
     void amigaCommentIsNotPartOfTheName()
     {
