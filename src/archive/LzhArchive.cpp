@@ -5,6 +5,7 @@
 #include "MemberDecoder.h"
 #include "SfxTrailer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Lzh {
@@ -61,6 +62,25 @@ DecodeStatus LzhArchive::decode(const MemberHeader &member, const ByteSink &sink
     if (status == DecodeStatus::Ok && crc.value() != member.crc)
         return DecodeStatus::CrcMismatch;
     return status;
+}
+
+uint64_t LzhArchive::unpackedSize(const MemberHeader &member) const
+{
+    if (!MacBinaryFilter::mayWrap(member))
+        return member.originalSize;
+    // Only the MacBinary header tells: decode as far as it.
+    MacBinaryFilter::Header header{};
+    size_t held = 0;
+    decodeMember(member.method, m_data + member.dataOffset, size_t(member.packedSize), member.originalSize,
+                 [&](const uint8_t *data, size_t size) {
+                     const size_t taken = std::min(size, header.size() - held);
+                     std::memcpy(header.data() + held, data, taken);
+                     held += taken;
+                     return held < header.size();
+                 });
+    if (held < header.size())
+        return member.originalSize;
+    return MacBinaryFilter::forkSize(member, header).value_or(member.originalSize);
 }
 
 const char *describe(DecodeStatus status)

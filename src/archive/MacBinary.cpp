@@ -36,22 +36,25 @@ bool MacBinaryFilter::mayWrap(const MemberHeader &member)
     return member.osId == kOsClassicMac && member.originalSize >= kHeaderSize;
 }
 
-bool MacBinaryFilter::isMacBinary() const
+std::optional<uint64_t> MacBinaryFilter::forkSize(const MemberHeader &member, const Header &header)
 {
-    const uint8_t *h = m_header.data();
+    const uint8_t *h = header.data();
     for (size_t at : kZeroBytes)
         if (h[at] != 0)
-            return false;
+            return std::nullopt;
     const size_t nameLength = h[kNameLength];
-    const std::string &name = m_member.storedName;
+    const std::string &name = member.storedName;
     if (!allZero(h + kZeroTail, kHeaderSize - kZeroTail) || nameLength > kLongestName || nameLength != name.size()
         || std::memcmp(h + kName, name.data(), nameLength) != 0
-        || !allZero(h + kName + nameLength, kLongestName - nameLength))
-        return false;
+        || !allZero(h + kName + nameLength, kLongestName - nameLength)
+        || bigEndian32(h + kModified) < kMacEpochToUnix)
+        return std::nullopt;
     // The header and the forks, padded to a multiple of 128 bytes, make up the member.
-    const uint64_t whole = kHeaderSize + uint64_t(bigEndian32(h + kDataForkLength)) + bigEndian32(h + kResourceForkLength);
-    return (whole + kHeaderSize - 1) / kHeaderSize * kHeaderSize == m_member.originalSize
-        && bigEndian32(h + kModified) >= kMacEpochToUnix;
+    const uint32_t dataFork = bigEndian32(h + kDataForkLength), resourceFork = bigEndian32(h + kResourceForkLength);
+    const uint64_t whole = kHeaderSize + uint64_t(dataFork) + resourceFork;
+    if ((whole + kHeaderSize - 1) / kHeaderSize * kHeaderSize != member.originalSize)
+        return std::nullopt;
+    return dataFork > 0 ? dataFork : resourceFork;
 }
 
 bool MacBinaryFilter::operator()(const uint8_t *data, size_t size)
@@ -64,12 +67,10 @@ bool MacBinaryFilter::operator()(const uint8_t *data, size_t size)
         size -= taken;
         if (m_held < kHeaderSize)
             return true;
-        if (isMacBinary()) {
-            const uint32_t dataFork = bigEndian32(m_header.data() + kDataForkLength);
-            m_left = dataFork > 0 ? dataFork : bigEndian32(m_header.data() + kResourceForkLength);
-        } else if (!pass(m_header.data(), kHeaderSize)) {
+        if (const std::optional<uint64_t> fork = forkSize(m_member, m_header))
+            m_left = *fork;
+        else if (!pass(m_header.data(), kHeaderSize))
             return false;
-        }
     }
     return pass(data, size);
 }

@@ -9,6 +9,7 @@
 #include "LzhHeader.h"
 
 #include <array>
+#include <optional>
 
 namespace Lzh {
 
@@ -16,9 +17,13 @@ class MacBinaryFilter
 {
 public:
     static constexpr size_t kHeaderSize = 128;
+    using Header = std::array<uint8_t, kHeaderSize>;
 
     // True for a member that may carry a MacBinary header.
     static bool mayWrap(const MemberHeader &member);
+    // The size of the fork a member unpacks to when its first bytes are a MacBinary
+    // header that agrees with it; nothing when they are not.
+    static std::optional<uint64_t> forkSize(const MemberHeader &member, const Header &header);
 
     MacBinaryFilter(const MemberHeader &member, const ByteSink &sink) : m_member(member), m_sink(sink) {}
 
@@ -26,12 +31,11 @@ public:
     bool operator()(const uint8_t *data, size_t size);
 
 private:
-    bool isMacBinary() const;
     bool pass(const uint8_t *data, size_t size);
 
     const MemberHeader &m_member;
     const ByteSink &m_sink;
-    std::array<uint8_t, kHeaderSize> m_header{};
+    Header m_header{};
     size_t m_held = 0;
     uint64_t m_left = UINT64_MAX; // bytes still to hand on
 };

@@ -179,6 +179,9 @@ private slots:
         QVERIFY2(files.size() == 1, output.c_str());
         QVERIFY2(byNx7.count(storedPath.toStdString()), output.c_str());
         QCOMPARE(sha256(byNx7.at(storedPath.toStdString())), digest);
+        // The output names the size written (a MacBinary member's data fork, not the wrapper).
+        const std::string written = storedPath.toStdString() + "  " + std::to_string(byNx7.at(storedPath.toStdString()).size());
+        QVERIFY2(output.find(written + " bytes  ok") != std::string::npos, output.c_str());
 
         if (lhasaReadsIt) {
             REQUIRE_TOOL("lhasa");
