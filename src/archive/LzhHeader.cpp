@@ -247,7 +247,8 @@ HeaderStatus readHeader(const uint8_t *data, size_t size, size_t offset, MemberH
             header.crc = get16(base + 22 + nameLength);
             header.osId = base[24 + nameLength];
             const uint64_t skipSize = get32(base + 7);
-            const size_t chainEnd = readExtendedHeaders(base, available, headerLength - 2, 2, header, raw, crcOffset, error);
+            const size_t chainEnd =
+                readExtendedHeaders(base, available, headerLength - 2, 2, header, raw, crcOffset, error);
             if (chainEnd == 0)
                 return HeaderStatus::Damaged;
             if (header.osId == kOsLhark && header.method == "-lh7-")

@@ -152,13 +152,13 @@ private slots:
         QTest::newRow("level 3") << "level3.lzh" << "-lh5-" << "GPL-2" << gpl << true;
         QTest::newRow("OS-9/68K level 2") << "osk-level2.lzh" << "-lh5-" << "gpl-2" << gpl << true;
         QTest::newRow("MacBinary") << "macbinary.lzh" << "-lh5-" << "gpl-2" << gpl << true;
-        QTest::newRow("leading separator") << "leading-separator.lzh" << "-lh0-" << "subdir/subdir2/hello.txt"
-                                           << QByteArray("a948904f2f0f479b8f8197694b30184b0d2ed1c1cd2a1ec0fb85d299a192a447")
+        const QByteArray hello = "a948904f2f0f479b8f8197694b30184b0d2ed1c1cd2a1ec0fb85d299a192a447";
+        const QByteArray copying = "66875d5ccf1f362902a3a14fad934fcb69522cc2a2b4f5a84978fe2569c33e45";
+        const QByteArray gplDot = "891ff81846fa2544373b4eec884593050069973c9be6771ed279959721aee739";
+        QTest::newRow("leading separator") << "leading-separator.lzh" << "-lh0-" << "subdir/subdir2/hello.txt" << hello
                                            << true;
-        QTest::newRow("-pm1-") << "pm1.pma" << "-pm1-" << "COPYING.TXT"
-                               << QByteArray("66875d5ccf1f362902a3a14fad934fcb69522cc2a2b4f5a84978fe2569c33e45") << true;
-        QTest::newRow("-pm2-") << "pm2.pma" << "-pm2-" << "GPL-2."
-                               << QByteArray("891ff81846fa2544373b4eec884593050069973c9be6771ed279959721aee739") << true;
+        QTest::newRow("-pm1-") << "pm1.pma" << "-pm1-" << "COPYING.TXT" << copying << true;
+        QTest::newRow("-pm2-") << "pm2.pma" << "-pm2-" << "GPL-2." << gplDot << true;
     }
 
     void samplesExtractToTheIndependentReadersBytes()
@@ -180,8 +180,9 @@ private slots:
         QVERIFY2(byNx7.count(storedPath.toStdString()), output.c_str());
         QCOMPARE(sha256(byNx7.at(storedPath.toStdString())), digest);
         // The output names the size written (a MacBinary member's data fork, not the wrapper).
-        const std::string written = storedPath.toStdString() + "  " + std::to_string(byNx7.at(storedPath.toStdString()).size());
-        QVERIFY2(output.find(written + " bytes  ok") != std::string::npos, output.c_str());
+        const std::string stored = storedPath.toStdString();
+        const std::string written = stored + "  " + std::to_string(byNx7.at(stored).size()) + " bytes  ok";
+        QVERIFY2(output.find(written) != std::string::npos, output.c_str());
 
         if (lhasaReadsIt) {
             REQUIRE_TOOL("lhasa");
@@ -312,7 +313,8 @@ private slots:
     // Amiga archivers keep the file comment after the name, behind a zero byte.
     void amigaCommentIsNotPartOfTheName()
     {
-        const QByteArray archive = level0Member("-lh0-", QByteArray("notes.txt\0A comment", 19), "x") + QByteArray(1, '\0');
+        const QByteArray name("notes.txt\0A comment", 19);
+        const QByteArray archive = level0Member("-lh0-", name, "x") + QByteArray(1, '\0');
         Lzh::LzhArchive lzh;
         std::string error;
         QVERIFY(lzh.openBuffer(reinterpret_cast<const uint8_t *>(archive.constData()), size_t(archive.size()), error));
@@ -360,8 +362,9 @@ private slots:
         if (damage == 0) {
             member.packedSize /= 2;
         } else {
-            for (size_t i = member.dataOffset + member.packedSize / 2; i < member.dataOffset + member.packedSize / 2 + 16; ++i)
-                bytes[qsizetype(i)] = char(~bytes[qsizetype(i)]);
+            const qsizetype middle = qsizetype(member.dataOffset + member.packedSize / 2);
+            for (qsizetype i = middle; i < middle + 16; ++i)
+                bytes[i] = char(~bytes[i]);
         }
         uint64_t produced = 0;
         const Lzh::DecodeStatus status = lzh.decode(member, [&](const uint8_t *, size_t n) {
