@@ -44,9 +44,10 @@ std::map<std::string, QByteArray> filesIgnoringCase(const std::map<std::string, 
 }
 
 // A level-0 member: the oldest header form, where the whole path is one field.
-// packed defaults to the data itself (a stored member).
+// packed defaults to the data itself (a stored member); area is the optional
+// system-specific area after the CRC.
 QByteArray level0Member(const char *method, const QByteArray &name, const QByteArray &data,
-                        const QByteArray &packed = QByteArray())
+                        const QByteArray &packed = QByteArray(), const QByteArray &area = QByteArray())
 {
     const QByteArray &stored = packed.isNull() ? data : packed;
     QByteArray header;
@@ -67,6 +68,7 @@ QByteArray level0Member(const char *method, const QByteArray &name, const QByteA
     const uint16_t crc = Lzh::Crc16::of(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
     header += char(crc & 0xFF);
     header += char(crc >> 8);
+    header += area;
     header[0] = char(header.size() - 2);
     unsigned sum = 0;
     for (qsizetype i = 2; i < header.size(); ++i)
@@ -200,13 +202,32 @@ private slots:
 
     // LHA for OS-9/68K writes OS-9 permissions where Unix archivers write the mode:
     // read as a Unix mode, owner read/write/execute (0x07) would become "---".
+    void os9PermissionsBecomeAUnixMode_data()
+    {
+        QTest::addColumn<QString>("archive");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("mode");
+        // 0x27: owner read/write/execute, public execute.
+        QTest::newRow("OS-9/68K level 2") << QString::fromStdString(kSamples + "/osk-level2.lzh") << "gpl-2" << 0711;
+        // An OS-9 archiver's level-0 area with 0x2B: owner read/write, public read/execute.
+        const QByteArray area = QByteArray::fromHex("39 2b 00 00 c3 16 00 0f 00 cc 18 07 09 03 01 16 00 2b 00 00 00 00");
+        const std::string built = writeArchive(m_dir, "os9.lzh", level0Member("-lh0-", "os9.txt", "x", {}, area));
+        QTest::newRow("OS-9 level 0") << QString::fromStdString(built) << "os9.txt" << 0655;
+    }
+
     void os9PermissionsBecomeAUnixMode()
     {
-        const std::string root = path(m_dir, "os9");
-        QCOMPARE(unlha("x " + kSamples + "/osk-level2.lzh " + root + "/"), 0);
+        QFETCH(QString, archive);
+        QFETCH(QString, name);
+        QFETCH(int, mode);
+        const std::string root = path(m_dir, "os9-" + name.toStdString());
+        std::string output;
+        QCOMPARE(unlha("x " + archive.toStdString() + " " + root + "/", &output), 0);
         struct stat info;
-        QCOMPARE(stat((root + "/gpl-2").c_str(), &info), 0);
-        QCOMPARE(info.st_mode & 0777, mode_t(0711)); // 0x27: owner rwx, public execute
+        QCOMPARE(stat((root + "/" + name.toStdString()).c_str(), &info), 0);
+        const mode_t mask = umask(0);
+        umask(mask);
+        QCOMPARE(info.st_mode & 0777, mode_t(mode) & ~mask);
     }
 
     // "\sub\file" and an absolute path land below the destination, with a line
