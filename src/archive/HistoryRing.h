@@ -5,6 +5,7 @@
 // and copies stop at the member's size.
 #include "DecodeTypes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -16,8 +17,8 @@ public:
     // windowBits: log2 of the longest distance the method refers back; size: the
     // member's unpacked size.
     HistoryRing(int windowBits, uint64_t size, const ByteSink &sink)
-        : m_ring(size_t(2) << windowBits, 0x20), m_mask(m_ring.size() - 1), m_half(m_ring.size() / 2), m_size(size)
-        , m_sink(sink)
+        : m_ring(std::max(size_t(2) << windowBits, kSmallestRing), 0x20), m_mask(m_ring.size() - 1)
+        , m_half(m_ring.size() / 2), m_size(size), m_sink(sink)
     {
     }
 
@@ -51,6 +52,9 @@ public:
     uint64_t position() const { return m_position; }
 
 private:
+    // Small windows still hand the sink 64 KiB at a time, so a file is written in few calls.
+    static constexpr size_t kSmallestRing = size_t(1) << 17;
+
     std::vector<uint8_t> m_ring;
     const uint64_t m_mask;
     const uint64_t m_half;
