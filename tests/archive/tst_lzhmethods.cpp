@@ -1,7 +1,7 @@
 // The LZH reader on what real archivers wrote: every packing method and header
 // quirk of the sample archives extracts to the bytes an independent reader gives,
 // lists and tests clean; plus hand-built members for the stored methods, the
-// header forms no sample shows, and damaged streams of the new methods.
+// -lh2-/-lh3- streams and header forms no sample shows, and damaged streams.
 #include "ArchiveTestSupport.h"
 
 #include "ArchiverResult.h"
