@@ -331,15 +331,29 @@ private slots:
         QCOMPARE(out, expected);
     }
 
-    // Amiga archivers keep the file comment after the name, behind a zero byte.
-    void amigaCommentIsNotPartOfTheName()
+    // Amiga archivers keep the file comment after the name, behind a zero byte, and
+    // Amiga LHA ends a level-2 folder field without the closing 0xFF.
+    void amigaQuirks_data()
     {
+        QTest::addColumn<QByteArray>("archive");
+        QTest::addColumn<QString>("path");
         const QByteArray name("notes.txt\0A comment", 19);
-        const QByteArray archive = level0Member("-lh0-", name, "x") + QByteArray(1, '\0');
+        QTest::newRow("comment after the name") << level0Member("-lh0-", name, "x") + QByteArray(1, '\0')
+                                                << "notes.txt";
+        QTest::newRow("folder without closing separator")
+            << QByteArray::fromHex("24002d6c68302d01000000010000000000000020020022410600027375620400016600007800")
+            << "sub/f";
+    }
+
+    void amigaQuirks()
+    {
+        QFETCH(QByteArray, archive);
+        QFETCH(QString, path);
         Lzh::LzhArchive lzh;
         std::string error;
-        QVERIFY(lzh.openBuffer(reinterpret_cast<const uint8_t *>(archive.constData()), size_t(archive.size()), error));
-        QCOMPARE(lzh.members().front().path, std::string("notes.txt"));
+        QVERIFY2(lzh.openBuffer(reinterpret_cast<const uint8_t *>(archive.constData()), size_t(archive.size()), error),
+                 error.c_str());
+        QCOMPARE(QString::fromStdString(lzh.members().front().path), path);
     }
 
     // Ext 0x42 carries 64-bit sizes that replace the 32-bit fields.
