@@ -49,22 +49,14 @@ DecodeStatus decodeAdaptive(int charSymbols, int windowBits, const uint8_t *pack
     BitReader bits(packed, packedSize);
     HistoryRing ring(windowBits, originalSize, sink);
     AdaptiveHuffman code(charSymbols);
-    while (!ring.full()) {
+    return decodeTokens(bits, ring, [&] {
         const int symbol = code.decodeChar(bits);
-        bool written;
-        if (symbol < 256) {
-            written = ring.put(uint8_t(symbol));
-        } else {
-            const int upper = upperPosition(code, bits, ring.position());
-            const uint32_t position = (uint32_t(upper) << kPositionLowBits) | bits.read(kPositionLowBits);
-            written = ring.copy(position + 1, uint32_t(symbol - kMatchOffset));
-        }
-        if (!written)
-            return DecodeStatus::SinkFailed;
-        if (bits.overrun())
-            return DecodeStatus::Damaged;
-    }
-    return ring.finish() ? DecodeStatus::Ok : DecodeStatus::SinkFailed;
+        if (symbol < 256)
+            return ring.put(uint8_t(symbol));
+        const int upper = upperPosition(code, bits, ring.position());
+        const uint32_t position = (uint32_t(upper) << kPositionLowBits) | bits.read(kPositionLowBits);
+        return ring.copy(position + 1, uint32_t(symbol - kMatchOffset));
+    });
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // sink a half ring at a time, so the other half always holds a full window of
 // history. Every index is masked, so no distance, however damaged, reads outside,
 // and copies stop at the member's size.
+#include "BitReader.h"
 #include "DecodeTypes.h"
 
 #include <algorithm>
@@ -23,6 +24,8 @@ public:
     }
 
     bool full() const { return m_position >= m_size; }
+    // True once the sink refused bytes; put and copy then return false.
+    bool sinkFailed() const { return m_sinkFailed; }
 
     bool put(uint8_t byte)
     {
@@ -47,7 +50,9 @@ public:
         const size_t pending = size_t(m_position - m_flushed);
         const size_t start = size_t(m_flushed & m_mask);
         m_flushed = m_position;
-        return pending == 0 || m_sink(m_ring.data() + start, pending);
+        if (pending != 0 && !m_sink(m_ring.data() + start, pending))
+            m_sinkFailed = true;
+        return !m_sinkFailed;
     }
     uint64_t position() const { return m_position; }
 
@@ -62,6 +67,22 @@ private:
     const ByteSink &m_sink;
     uint64_t m_position = 0;
     uint64_t m_flushed = 0;
+    bool m_sinkFailed = false;
 };
+
+// The loop of every decoder on a HistoryRing: tokens until the member is complete.
+// token() returns false for a stream that cannot be right (or a refused write); a
+// stream read more than slackBits past its end is damaged too.
+template<typename Token>
+DecodeStatus decodeTokens(const BitReader &bits, HistoryRing &ring, Token token, int64_t slackBits = 0)
+{
+    while (!ring.full()) {
+        if (!token())
+            return ring.sinkFailed() ? DecodeStatus::SinkFailed : DecodeStatus::Damaged;
+        if (bits.bitsPastEnd() > slackBits)
+            return DecodeStatus::Damaged;
+    }
+    return ring.finish() ? DecodeStatus::Ok : DecodeStatus::SinkFailed;
+}
 
 } // namespace Lzh

@@ -74,34 +74,26 @@ DecodeStatus decodeLh3(const uint8_t *packed, size_t packedSize, uint64_t origin
     HistoryRing ring(kWindowBits, originalSize, sink);
     HuffmanDecoder charCode, positionCode;
     uint32_t blockLeft = 0;
-    while (!ring.full()) {
+    return decodeTokens(bits, ring, [&] {
         if (blockLeft == 0) {
             blockLeft = bits.read(16);
             if (blockLeft == 0 || !readCharCode(bits, charCode) || !readPositionCode(bits, positionCode))
-                return DecodeStatus::Damaged;
+                return false;
         }
         --blockLeft;
         int symbol = charCode.decode(bits);
         if (symbol < 0)
-            return DecodeStatus::Damaged;
-        bool written;
-        if (symbol < 256) {
-            written = ring.put(uint8_t(symbol));
-        } else {
-            if (symbol == kEscape)
-                symbol += int(bits.read(kEscapeBits));
-            const int upper = positionCode.decode(bits);
-            if (upper < 0)
-                return DecodeStatus::Damaged;
-            const uint32_t position = (uint32_t(upper) << kPositionLowBits) | bits.read(kPositionLowBits);
-            written = ring.copy(position + 1, uint32_t(symbol - kMatchOffset));
-        }
-        if (!written)
-            return DecodeStatus::SinkFailed;
-        if (bits.overrun())
-            return DecodeStatus::Damaged;
-    }
-    return ring.finish() ? DecodeStatus::Ok : DecodeStatus::SinkFailed;
+            return false;
+        if (symbol < 256)
+            return ring.put(uint8_t(symbol));
+        if (symbol == kEscape)
+            symbol += int(bits.read(kEscapeBits));
+        const int upper = positionCode.decode(bits);
+        if (upper < 0)
+            return false;
+        const uint32_t position = (uint32_t(upper) << kPositionLowBits) | bits.read(kPositionLowBits);
+        return ring.copy(position + 1, uint32_t(symbol - kMatchOffset));
+    });
 }
 
 } // namespace Lzh

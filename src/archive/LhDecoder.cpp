@@ -5,7 +5,6 @@
 #include "HuffmanDecoder.h"
 
 #include <cstring>
-#include <vector>
 
 namespace Lzh {
 namespace {
@@ -139,36 +138,25 @@ DecodeStatus decodeLh(const LhParameters &parameters, const uint8_t *packed, siz
     HistoryRing ring(parameters.windowBits, originalSize, sink);
     HuffmanDecoder treeCode, charCode, positionCode;
     uint32_t blockLeft = 0;
-
-    while (!ring.full()) {
+    return decodeTokens(bits, ring, [&] {
         if (blockLeft == 0) {
             blockLeft = bits.read(16);
             if (blockLeft == 0
                 || !readSmallTable(bits, kTreeSymbols, kTreeCountBits, 3, treeCode)
                 || !readCharTable(bits, parameters.charSymbols, treeCode, charCode)
                 || !readSmallTable(bits, parameters.positionSymbols, parameters.positionCountBits, -1, positionCode))
-                return DecodeStatus::Damaged;
+                return false;
         }
         --blockLeft;
         const int symbol = charCode.decode(bits);
         if (symbol < 0)
-            return DecodeStatus::Damaged;
-        bool written;
-        if (symbol < 256) {
-            written = ring.put(uint8_t(symbol));
-        } else {
-            const uint32_t length = matchLength(parameters, symbol, bits);
-            const int positionSymbol = positionCode.decode(bits);
-            if (positionSymbol < 0)
-                return DecodeStatus::Damaged;
-            written = ring.copy(matchPosition(parameters, positionSymbol, bits) + 1, length);
-        }
-        if (!written)
-            return DecodeStatus::SinkFailed;
-        if (bits.overrun())
-            return DecodeStatus::Damaged;
-    }
-    return ring.finish() ? DecodeStatus::Ok : DecodeStatus::SinkFailed;
+            return false;
+        if (symbol < 256)
+            return ring.put(uint8_t(symbol));
+        const uint32_t length = matchLength(parameters, symbol, bits);
+        const int positionSymbol = positionCode.decode(bits);
+        return positionSymbol >= 0 && ring.copy(matchPosition(parameters, positionSymbol, bits) + 1, length);
+    });
 }
 
 } // namespace Lzh

@@ -53,16 +53,12 @@ public:
                 return false;
         return run == kPm1LongestLiteralRun || m_ring.full() || copy();
     }
-    bool sinkFailed() const { return m_sinkFailed; }
 
 private:
     bool put(uint8_t byte)
     {
         m_recent.use(byte);
-        if (m_ring.put(byte))
-            return true;
-        m_sinkFailed = true;
-        return false;
+        return m_ring.put(byte);
     }
 
     int literalRange()
@@ -159,7 +155,6 @@ private:
     HistoryRing &m_ring;
     RecentBytes m_recent;
     const uint8_t *m_tree = nullptr;
-    bool m_sinkFailed = false;
 };
 
 } // namespace
@@ -169,13 +164,7 @@ DecodeStatus decodePm1(const uint8_t *packed, size_t packedSize, uint64_t origin
     BitReader bits(packed, packedSize);
     HistoryRing ring(kPm1WindowBits, originalSize, sink);
     Pm1Decoder decoder(bits, ring);
-    while (!ring.full()) {
-        if (!decoder.step())
-            return decoder.sinkFailed() ? DecodeStatus::SinkFailed : DecodeStatus::Damaged;
-        if (bits.bitsPastEnd() > kPm1SlackBits)
-            return DecodeStatus::Damaged;
-    }
-    return ring.finish() ? DecodeStatus::Ok : DecodeStatus::SinkFailed;
+    return decodeTokens(bits, ring, [&] { return decoder.step(); }, kPm1SlackBits);
 }
 
 } // namespace Lzh

@@ -6,6 +6,7 @@
 #include "PmarcHistory.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Lzh {
 namespace {
@@ -124,43 +125,37 @@ DecodeStatus decodePm2(const uint8_t *packed, size_t packedSize, uint64_t origin
             schedule();
         return ring.put(byte);
     };
-    while (!ring.full()) {
+    return decodeTokens(bits, ring, [&] {
         if (dueStage >= 0) {
             if (!rebuildPm2(bits, dueStage, trees))
-                return DecodeStatus::Damaged;
+                return false;
             dueStage = -1;
         }
         const int code = trees.code(bits);
         if (code < 0)
-            return DecodeStatus::Damaged;
-        bool written = true;
-        if (code < 8) {
-            written = put(recent.at(uint8_t(kPm2Places[code].read(bits))));
-        } else {
-            const int copyCode = code - 8;
-            uint32_t length;
-            if (copyCode < 15)
-                length = uint32_t(copyCode + 2);
-            else if (copyCode - 15 < int(std::size(kPm2LongCopies)))
-                length = kPm2LongCopies[copyCode - 15].read(bits);
-            else
-                return DecodeStatus::Damaged;
-            uint32_t distance = 0; // the longest copies repeat the last byte
-            if (copyCode < 20) {
-                const int range = copyCode == 0 ? 0 : trees.position(bits);
-                if (range < 0)
-                    return DecodeStatus::Damaged;
-                distance = range == 0 ? bits.read(6) : (1u << (range + 5)) + bits.read(range + 5);
-            }
-            for (uint32_t i = 0; i < length && written && !ring.full(); ++i)
-                written = put(ring.at(distance + 1));
+            return false;
+        if (code < 8)
+            return put(recent.at(uint8_t(kPm2Places[code].read(bits))));
+        const int copyCode = code - 8;
+        uint32_t length;
+        if (copyCode < 15)
+            length = uint32_t(copyCode + 2);
+        else if (copyCode - 15 < int(std::size(kPm2LongCopies)))
+            length = kPm2LongCopies[copyCode - 15].read(bits);
+        else
+            return false;
+        uint32_t distance = 0; // the longest copies repeat the last byte
+        if (copyCode < 20) {
+            const int range = copyCode == 0 ? 0 : trees.position(bits);
+            if (range < 0)
+                return false;
+            distance = range == 0 ? bits.read(6) : (1u << (range + 5)) + bits.read(range + 5);
         }
-        if (!written)
-            return DecodeStatus::SinkFailed;
-        if (bits.overrun())
-            return DecodeStatus::Damaged;
-    }
-    return ring.finish() ? DecodeStatus::Ok : DecodeStatus::SinkFailed;
+        bool written = true;
+        for (uint32_t i = 0; i < length && written && !ring.full(); ++i)
+            written = put(ring.at(distance + 1));
+        return written;
+    });
 }
 
 } // namespace Lzh
