@@ -31,7 +31,7 @@ public:
     {
         m_ring[m_position & m_mask] = byte;
         ++m_position;
-        return (m_position & (m_half - 1)) != 0 || finish();
+        return ((m_position & (m_half - 1)) != 0 || finish()) && !m_sinkFailed;
     }
     // Copies length bytes from distance back (1 = the byte just written), one at a
     // time, so an overlapping copy repeats a pattern; never past the member's size.
