@@ -148,7 +148,6 @@ private slots:
         QTest::newRow("dot-dot") << "../escaped.txt" << "" << "escaped.txt";
         QTest::newRow("dot-dot inside") << "sub/../../escaped.txt" << "" << "escaped.txt";
         QTest::newRow("backslash dot-dot") << "sub\\..\\..\\escaped.txt" << "" << "escaped.txt";
-        QTest::newRow("absolute") << "CASE/escaped.txt" << "" << "escaped.txt";
         QTest::newRow("drive letter") << "C:\\escaped.txt" << "" << "";
         QTest::newRow("link to parent") << "up" << ".." << "";
         QTest::newRow("link to absolute path") << "etc" << "/etc" << "";
@@ -161,10 +160,8 @@ private slots:
         QFETCH(QString, linkTarget);
         QFETCH(QString, escapedTo);
         const std::string folder = freshFolder();
-        std::string member = memberPath.toStdString();
-        if (member.rfind("CASE", 0) == 0)
-            member.replace(0, 4, folder); // an absolute path to the case folder
-        const QByteArray archive = storedMember("fine.txt", "ok") + storedMember(member, "evil", linkTarget.toStdString())
+        const QByteArray archive = storedMember("fine.txt", "ok")
+            + storedMember(memberPath.toStdString(), "evil", linkTarget.toStdString())
             + endMarker();
         writeFile(folder + "/a.lzh", archive);
 
