@@ -274,12 +274,12 @@ void TestInfoCommands::listSearchMovesOnAndDoesNotWrap()
     FileList &files = MainB::Files();
     script.answerFind(QStringLiteral("rea"));
     const int first = FindStr(0);
-    QCOMPARE(files.entry(first).name, std::string("README.TXT"));
+    QCOMPARE(files.entry(first).name, std::string("READ.ME")); // the list is in name order
     files.cursor = first;
     const int next = FindStr(1);
-    QCOMPARE(files.entry(next).name, std::string("READ.ME"));
+    QCOMPARE(files.entry(next).name, std::string("README.TXT"));
     files.cursor = next;
-    QCOMPARE(FindStr(1), -1); // no wrap to README.TXT
+    QCOMPARE(FindStr(1), -1); // no wrap to READ.ME
     QCOMPARE(script.criticalTexts(), QStringList{kNotFound});
     QCOMPARE(RegB::Settings().findFile[0], std::string("rea"));
 
