@@ -1,0 +1,166 @@
+#include "DirectorySort.h"
+
+#include "Drives.h"
+#include "FileIo.h"
+#include "NameCodec.h"
+#include "Path.h"
+#include "SafeRename.h"
+#include "helperlib/HelperLib.h"
+
+#include <QString>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <set>
+#include <unistd.h>
+
+namespace OnDisk {
+namespace {
+
+int compareNames(const SortEntry &a, const SortEntry &b)
+{
+    const int shown = QString::compare(NameCodec::display(a.name), NameCodec::display(b.name), Qt::CaseInsensitive);
+    return shown != 0 ? shown : a.name.compare(b.name);
+}
+
+std::string extensionOf(const std::string &name)
+{
+    std::string base, ext;
+    HelperLib::TavSplitFileExt(name, base, ext);
+    return ext;
+}
+
+// The first sector of a FUSE block device names its file system.
+bool deviceHoldsFat(const std::string &device)
+{
+    const int fd = ::open(device.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char sector[512] = {};
+    const bool read = ::pread(fd, sector, sizeof sector, 0) == ssize_t(sizeof sector);
+    ::close(fd);
+    return read
+        && (std::memcmp(sector + 3, "EXFAT   ", 8) == 0 || std::memcmp(sector + 0x36, "FAT", 3) == 0
+            || std::memcmp(sector + 0x52, "FAT32", 5) == 0);
+}
+
+} // namespace
+
+std::vector<std::string> SortedNames(std::vector<SortEntry> entries, int key, bool descending)
+{
+    const auto less = [key](const SortEntry &a, const SortEntry &b) {
+        int order = 0;
+        switch (key) {
+        case SortByExtension:
+            order = QString::compare(NameCodec::display(extensionOf(a.name)), NameCodec::display(extensionOf(b.name)),
+                                     Qt::CaseInsensitive);
+            break;
+        case SortBySize: order = a.size < b.size ? -1 : a.size > b.size; break;
+        case SortByTime: order = a.writeTime < b.writeTime ? -1 : a.writeTime > b.writeTime; break;
+        default: break;
+        }
+        return (order != 0 ? order : compareNames(a, b)) < 0;
+    };
+    std::sort(entries.begin(), entries.end(), less);
+    if (descending)
+        std::reverse(entries.begin(), entries.end());
+    std::vector<std::string> names;
+    names.reserve(entries.size());
+    for (SortEntry &entry : entries)
+        names.push_back(std::move(entry.name));
+    return names;
+}
+
+bool KeepsStoredOrder(const Drive &mount)
+{
+    static const std::set<std::string> kFatFamily{"vfat", "msdos", "exfat", "fuse.fusefat", "fuse.exfat",
+                                                  "fuse.exfat-fuse"};
+    if (kFatFamily.count(mount.fsType))
+        return true;
+    return mount.fsType == "fuseblk" && deviceHoldsFat(mount.source);
+}
+
+int RewriteEntryOrder(FileIo &io, const std::string &folder, const std::vector<std::string> &order,
+                      std::string &stranded)
+{
+    stranded.clear();
+    std::vector<std::string> stored;
+    if (io.listDirectory(folder, stored) != 0)
+        return errno;
+    if (std::multiset<std::string>(stored.begin(), stored.end()) != std::multiset<std::string>(order.begin(), order.end()))
+        return EINVAL; // the folder changed since its entries were read
+    const std::string base = MainB::AddPathSeparator(folder);
+    std::string hidden;
+    if (const int err = MakeUnderFreeName(".nx7-sort", [&](const std::string &name) {
+            return io.mkdir(base + name, 0700) == 0 ? 0 : errno;
+        }, hidden))
+        return err;
+    const std::string inside = MainB::AddPathSeparator(base + hidden);
+
+    std::set<std::string> away; // the entries in the hidden folder now
+    int failure = 0;
+    for (const std::string &name : stored) {
+        if (io.rename(base + name, inside + name, false) != 0) {
+            failure = errno;
+            break;
+        }
+        away.insert(name);
+    }
+    for (size_t i = 0; failure == 0 && i < order.size(); ++i) {
+        if (io.rename(inside + order[i], base + order[i], false) != 0)
+            failure = errno;
+        else
+            away.erase(order[i]);
+    }
+    // After a failure everything goes back, in the order it was stored.
+    for (const std::string &name : stored) {
+        if (away.count(name) && io.rename(inside + name, base + name, false) == 0)
+            away.erase(name);
+    }
+    if (!away.empty()) {
+        stranded = base + hidden;
+        return failure;
+    }
+    if (io.rmdir(base + hidden) != 0 && failure == 0)
+        failure = errno;
+    return failure;
+}
+
+} // namespace OnDisk
+
+namespace HelperLib {
+
+int KelFileSort(const std::string &folder, unsigned flags, int key, std::string &stranded)
+{
+    stranded.clear();
+    int err = 0;
+    FileIo &io = systemFileIo();
+    std::vector<std::string> names;
+    if (!OnDisk::KeepsStoredOrder(Drives::mountOf(folder))) {
+        err = EOPNOTSUPP;
+    } else if (io.listDirectory(folder, names) != 0) {
+        err = errno;
+    } else {
+        std::vector<OnDisk::SortEntry> entries;
+        for (std::string &name : names) {
+            struct stat st {};
+            if (io.lstat(MainB::AddPathSeparator(folder) + name, st) != 0) {
+                err = errno;
+                break;
+            }
+            entries.push_back({std::move(name), uint64_t(st.st_size),
+                               int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec});
+        }
+        if (err == 0)
+            err = OnDisk::RewriteEntryOrder(io, folder, OnDisk::SortedNames(std::move(entries), key,
+                                                                          flags & SortDescending),
+                                            stranded);
+    }
+    if (err == 0)
+        return 0;
+    KelSetLastErr(err);
+    return 1;
+}
+
+} // namespace HelperLib

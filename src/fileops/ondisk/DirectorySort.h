@@ -1,0 +1,51 @@
+#pragma once
+// The directory sort: rewrites the order in which a folder's entries are stored, the
+// order a FAT device (a music player, a camera) lists them in. FAT-family file
+// systems keep entries in slots and give a new entry the first free ones, so moving
+// every entry out into a fresh hidden folder and back in the wanted order rewrites
+// the order with renames alone. Other file systems order entries by hash or time of
+// making; there nothing is renamed and the sort fails with EOPNOTSUPP.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class FileIo;
+struct Drive;
+
+namespace OnDisk {
+
+enum SortKey { SortByName = 0, SortByExtension = 1, SortBySize = 2, SortByTime = 3 };
+
+struct SortEntry {
+    std::string name;
+    uint64_t size = 0;
+    int64_t writeTime = 0; // nanoseconds since 1970
+};
+
+// The names in key order (name: the shown names ignoring case, ties by bytes;
+// extension, size, time: ties by name); descending gives the reverse.
+std::vector<std::string> SortedNames(std::vector<SortEntry> entries, int key, bool descending);
+
+// True for a mount whose folders keep the stored entry order: vfat, msdos, exfat,
+// and the same through FUSE (fusefat, exfat-fuse, or fuseblk over a FAT or exFAT device).
+bool KeepsStoredOrder(const Drive &mount);
+
+// Stores the entries of folder in the order given (every entry but "." and ".."
+// exactly once): 0, or an errno value. On a failure midway every entry is moved back
+// under its own name; when that too fails, stranded names the hidden folder that
+// still holds entries.
+int RewriteEntryOrder(FileIo &io, const std::string &folder, const std::vector<std::string> &order,
+                      std::string &stranded);
+
+} // namespace OnDisk
+
+namespace HelperLib {
+
+enum SortFlag : unsigned { SortNoQuestions = 0x10, SortDescending = 0x100 };
+
+// Sorts the stored entries of folder by key (OnDisk::SortKey): 0, or 1 with the
+// reason in KelGetLastErr (EOPNOTSUPP where the file system keeps no stored order).
+// stranded as RewriteEntryOrder gives it.
+int KelFileSort(const std::string &folder, unsigned flags, int key, std::string &stranded);
+
+} // namespace HelperLib
