@@ -73,7 +73,7 @@ SettingsStore &Settings()
     return settings;
 }
 
-std::string StoreFilePath()
+std::string StoreFolder()
 {
     std::string base;
     if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
@@ -82,7 +82,12 @@ std::string StoreFilePath()
         base = std::string(home) + "/.config";
     else
         base = "/tmp";
-    return base + "/TAVS/NX7.conf";
+    return base + "/TAVS/";
+}
+
+std::string StoreFilePath()
+{
+    return StoreFolder() + "NX7.conf";
 }
 
 std::string ProgramFolder()
@@ -167,8 +172,9 @@ void ReadStore(const KeyValueStore &store, SettingsStore &s)
     s.oFont = ReadSettingString(store, kMainKey, "OFont", kDefaultFont);
     s.oFontV = ReadSettingString(store, kMainKey, "OFontV", kDefaultFont);
     s.oUnPack = ReadSettingString(store, kMainKey, "OUnPack", "");
-    const std::string backup = ProgramFolder() + "NX7._UP";
-    const std::string list = ProgramFolder() + "NX7.LST";
+    // The program's own folder is read-only on Linux: its files live beside the store.
+    const std::string backup = StoreFolder() + "NX7._UP";
+    const std::string list = StoreFolder() + "NX7.LST";
     s.oBackup = ReadSettingString(store, kMainKey, "OBackup", backup);
     if (s.oBackup.empty())
         s.oBackup = backup;

@@ -58,6 +58,9 @@ extern const std::string kFindKey;  // "TAVS\NX7\FIND"
 extern const std::string kToolKey;  // "TAVS\NX7\CMD"
 // $XDG_CONFIG_HOME/TAVS/NX7.conf (XDG_CONFIG_HOME defaults to ~/.config).
 std::string StoreFilePath();
+// Its folder, with a trailing "/": also the default home of the backup information
+// file ("OBackup") and the delete list ("OList").
+std::string StoreFolder();
 // The folder of the executable, with a trailing "/".
 std::string ProgramFolder();
 

@@ -57,8 +57,9 @@ void TestSettings::emptyStoreGivesDefaults()
     for (const WindowPlacement &p : s.placements)
         QVERIFY(p.width == 0 && p.height == 0);
     QCOMPARE(s.color, DefaultColors());
-    QCOMPARE(s.oList, ProgramFolder() + "NX7.LST");
-    QCOMPARE(s.oBackup, ProgramFolder() + "NX7._UP");
+    // Beside the store, not beside the program (which may sit read-only under /usr).
+    QCOMPARE(s.oList, env.configHome() + "/TAVS/NX7.LST");
+    QCOMPARE(s.oBackup, env.configHome() + "/TAVS/NX7._UP");
 }
 
 void TestSettings::firstSaveWritesEveryValue()
@@ -187,12 +188,13 @@ void TestSettings::missingColorKeepsSlotFive()
 
 void TestSettings::emptyFileLocationsTakeDefaults()
 {
+    TestEnvironment env;
     KeyValueStore store;
     store.setString(kMainKey, "OBackup", "");
     store.setString(kMainKey, "OList", "/etc/mylist.lst");
     SettingsStore s;
     ReadStore(store, s);
-    QCOMPARE(s.oBackup, ProgramFolder() + "NX7._UP");
+    QCOMPARE(s.oBackup, env.configHome() + "/TAVS/NX7._UP");
     QCOMPARE(s.oList, std::string("/etc/mylist.lst"));
 }
 
