@@ -57,7 +57,7 @@ bool RunBackupJob(const std::string &source, const std::string &destination, boo
         result = HelperLib::KelCopyDir(source, destination, HelperLib::kCopyNewerOnly);
     else
         FileOps::SHFileOperation(FileOps::Operation::Copy, FileOps::JoinSourceList({source}), destination,
-                                 noQuestions ? FileOps::NoConfirmation : 0);
+                                 noQuestions ? unsigned(FileOps::NoConfirmation) : 0u);
     ui.setBusy(false);
     SetReRead(shownFolderWithin(destination));
     if (!newerOnly)
