@@ -99,6 +99,7 @@ private:
     void disableMenusOfAbsentComponents();
     void fillControlPanelMenu();
     void registerCommands();
+    void registerOnDiskCommands();
 
     // List pane.
     void ApplyListFont();
@@ -134,6 +135,9 @@ private:
     void quit();
     void ToggleRollUp();
     void changeFilter();
+    // "ﾊﾞｯｸｱｯﾌﾟ(&B)...": the folder backup window; the list is read again when a job
+    // copied into the shown folder's tree.
+    void mBack_Click();
     void runCommand(KeyCommand command, int keyCode, int shift);
     CursorRow cursorRow() const;
 
