@@ -81,14 +81,25 @@ bool KeepsStoredOrder(const Drive &mount)
     return mount.fsType == "fuseblk" && deviceHoldsFat(mount.source);
 }
 
+bool MovesFolders(const Drive &mount)
+{
+    return !mount.fsType.starts_with("fuse");
+}
+
 int RewriteEntryOrder(FileIo &io, const std::string &folder, const std::vector<std::string> &order,
                       std::string &stranded)
 {
     stranded.clear();
-    std::vector<std::string> stored;
-    if (io.listDirectory(folder, stored) != 0)
+    std::vector<std::string> listed;
+    if (io.listDirectory(folder, listed) != 0)
         return errno;
-    if (std::multiset<std::string>(stored.begin(), stored.end()) != std::multiset<std::string>(order.begin(), order.end()))
+    const std::set<std::string> named(order.begin(), order.end());
+    std::vector<std::string> stored; // the entries to move, in the order they are stored
+    for (const std::string &name : listed) {
+        if (named.count(name))
+            stored.push_back(name);
+    }
+    if (stored.size() != order.size())
         return EINVAL; // the folder changed since its entries were read
     const std::string base = MainB::AddPathSeparator(folder);
     std::string hidden;
@@ -137,7 +148,8 @@ int KelFileSort(const std::string &folder, unsigned flags, int key, std::string 
     int err = 0;
     FileIo &io = systemFileIo();
     std::vector<std::string> names;
-    if (!OnDisk::KeepsStoredOrder(Drives::mountOf(folder))) {
+    const Drive mount = Drives::mountOf(folder);
+    if (!OnDisk::KeepsStoredOrder(mount)) {
         err = EOPNOTSUPP;
     } else if (io.listDirectory(folder, names) != 0) {
         err = errno;
@@ -149,6 +161,8 @@ int KelFileSort(const std::string &folder, unsigned flags, int key, std::string 
                 err = errno;
                 break;
             }
+            if (S_ISDIR(st.st_mode) && !OnDisk::MovesFolders(mount))
+                continue;
             entries.push_back({std::move(name), uint64_t(st.st_size),
                                int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec});
         }

@@ -29,11 +29,15 @@ std::vector<std::string> SortedNames(std::vector<SortEntry> entries, int key, bo
 // True for a mount whose folders keep the stored entry order: vfat, msdos, exfat,
 // and the same through FUSE (fusefat, exfat-fuse, or fuseblk over a FAT or exFAT device).
 bool KeepsStoredOrder(const Drive &mount);
+// Whether the sort may move folders: not through FUSE, where fusefat loses the
+// contents of a folder it renames into another folder. There folders keep their
+// slots and the files are sorted around them.
+bool MovesFolders(const Drive &mount);
 
-// Stores the entries of folder in the order given (every entry but "." and ".."
-// exactly once): 0, or an errno value. On a failure midway every entry is moved back
-// under its own name; when that too fails, stranded names the hidden folder that
-// still holds entries.
+// Stores the named entries of folder in the order given, each once; entries of the
+// folder not named keep their slots. 0, or an errno value. On a failure midway every
+// entry is moved back under its own name; when that too fails, stranded names the
+// hidden folder that still holds entries.
 int RewriteEntryOrder(FileIo &io, const std::string &folder, const std::vector<std::string> &order,
                       std::string &stranded);
 
