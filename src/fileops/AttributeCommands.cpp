@@ -82,7 +82,12 @@ bool ReportBatchResult(int result)
     }
     const int failed = HelperLib::KelGetErrCount();
     // A failure is shown even when no item was counted.
-    MainB::ShowItemMessage(failed > 0 ? -1000 - failed : -999, HelperLib::LastFailedItem());
+    const int code = failed > 0 ? -1000 - failed : -999;
+    const std::string item = HelperLib::LastFailedItem();
+    if (item.empty())
+        MainB::ShowMessage(code);
+    else
+        MainB::ShowItemMessage(code, item);
     return true;
 }
 
