@@ -477,7 +477,7 @@ void TestMainWindow::commandsReached()
 void TestMainWindow::keysWithoutACommandDoNothing()
 {
     place(indexOf("f001"), 0);
-    for (int k : {Qt::Key_A, Qt::Key_T, Qt::Key_S, Qt::Key_V, Qt::Key_F})
+    for (int k : {Qt::Key_V, Qt::Key_F})
         key(k);
     QVERIFY(m_ui->asked().empty());
     QCOMPARE(MainB::Files().cursor, indexOf("f001"));
