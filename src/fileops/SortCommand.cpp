@@ -41,12 +41,9 @@ bool SortShownFolder(int key, bool descending)
     FileOps::RunBesideEventLoop([&] { result = HelperLib::KelFileSort(folder, flags, key, stranded); });
     ui.statusText(QString());
     ui.setBusy(false);
-    if (result != 0) {
-        if (stranded.empty())
-            MainB::ShowMessage(-999);
-        else
-            MainB::ShowItemMessage(-999, stranded);
-    }
+    // The reason, and the folder: the one sorted, or the hidden one still holding entries.
+    if (result != 0)
+        MainB::ShowItemMessage(-999, stranded.empty() ? folder : stranded);
     return true;
 }
 

@@ -8,7 +8,7 @@ bool CanSortShownFolder();
 // Rewrites the stored order of the shown folder by key (OnDisk::SortKey), asking
 // first unless "OConf" is on. Returns whether the list must be read again: false when
 // the user said no; true after a sort, done or failed (a failure shows -999 with the
-// reason, and names a hidden folder that still holds entries, if any).
+// reason and the folder, or the hidden folder that still holds entries).
 bool SortShownFolder(int key, bool descending);
 
 } // namespace MiscB

@@ -337,6 +337,8 @@ private slots:
         QCOMPARE(SortShownFolder(0, false), reRead);
 
         QVERIFY(ui.scriptUsedUp());
+        for (QString &message : messages)
+            message += QStringLiteral("\n\n'%1'").arg(QString::fromStdString(m_here));
         QCOMPARE(ui.criticalTexts(), messages);
         QCOMPARE(SnapshotTree(m_here).files.size(), size_t(2));
     }

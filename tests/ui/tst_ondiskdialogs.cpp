@@ -240,7 +240,7 @@ private slots:
         child<QRadioButton>(&dialog, "optOrder1")->setChecked(true);
         child<QPushButton>(&dialog, "cmdOK")->click();
         QVERIFY(dialog.result());
-        QCOMPARE(ui.criticalTexts(), QStringList{QStringLiteral("  Last Error = 95")});
+        QCOMPARE(ui.criticalTexts(), QStringList{QStringLiteral("  Last Error = 95\n\n'%1'").arg(QString::fromStdString(m_here))});
         QCOMPARE(ui.statusTexts(), QStringList({QStringLiteral("Files Sort & Saving..."), QString()}));
     }
 
