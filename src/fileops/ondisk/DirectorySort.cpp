@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <csignal>
+#include <cstdlib>
 #include <set>
 #include <unistd.h>
 
@@ -45,7 +47,42 @@ bool deviceHoldsFat(const std::string &device)
             || std::memcmp(sector + 0x52, "FAT32", 5) == 0);
 }
 
+constexpr char kSortStem[] = ".nx7-sort";
+
+// The process that made a hidden sort folder ".nx7-sort-<pid>-<n>" is gone.
+bool leftByDeadSort(const std::string &name)
+{
+    const std::string prefix = std::string(kSortStem) + "-";
+    if (!name.starts_with(prefix))
+        return false;
+    const pid_t pid = pid_t(std::atol(name.c_str() + prefix.size()));
+    return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
 } // namespace
+
+int RecoverInterruptedSorts(FileIo &io, const std::string &folder)
+{
+    std::vector<std::string> names;
+    if (io.listDirectory(folder, names) != 0)
+        return errno;
+    const std::string base = MainB::AddPathSeparator(folder);
+    for (const std::string &name : names) {
+        if (!leftByDeadSort(name))
+            continue;
+        const std::string hidden = MainB::AddPathSeparator(base + name);
+        std::vector<std::string> inside;
+        if (io.listDirectory(base + name, inside) != 0)
+            return errno;
+        for (const std::string &entry : inside) {
+            if (io.rename(hidden + entry, base + entry, false) != 0)
+                return errno;
+        }
+        if (io.rmdir(base + name) != 0)
+            return errno;
+    }
+    return 0;
+}
 
 std::vector<std::string> SortedNames(std::vector<SortEntry> entries, int key, bool descending)
 {
@@ -103,7 +140,7 @@ int RewriteEntryOrder(FileIo &io, const std::string &folder, const std::vector<s
         return EINVAL; // the folder changed since its entries were read
     const std::string base = MainB::AddPathSeparator(folder);
     std::string hidden;
-    if (const int err = MakeUnderFreeName(".nx7-sort", [&](const std::string &name) {
+    if (const int err = MakeUnderFreeName(kSortStem, [&](const std::string &name) {
             return io.mkdir(base + name, 0700) == 0 ? 0 : errno;
         }, hidden))
         return err;
@@ -142,35 +179,40 @@ int RewriteEntryOrder(FileIo &io, const std::string &folder, const std::vector<s
 
 namespace HelperLib {
 
+namespace {
+
+// The sort itself: 0 or an errno value.
+int sortFolder(const std::string &folder, unsigned flags, int key, std::string &stranded)
+{
+    const Drive mount = Drives::mountOf(folder);
+    if (!OnDisk::KeepsStoredOrder(mount))
+        return EOPNOTSUPP;
+    FileIo &io = systemFileIo();
+    if (const int err = OnDisk::RecoverInterruptedSorts(io, folder))
+        return err;
+    std::vector<std::string> names;
+    if (io.listDirectory(folder, names) != 0)
+        return errno;
+    std::vector<OnDisk::SortEntry> entries;
+    for (std::string &name : names) {
+        struct stat st {};
+        if (io.lstat(MainB::AddPathSeparator(folder) + name, st) != 0)
+            return errno;
+        if (S_ISDIR(st.st_mode) && !OnDisk::MovesFolders(mount))
+            continue;
+        entries.push_back({std::move(name), uint64_t(st.st_size),
+                           int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec});
+    }
+    return OnDisk::RewriteEntryOrder(io, folder, OnDisk::SortedNames(std::move(entries), key, flags & SortDescending),
+                                     stranded);
+}
+
+} // namespace
+
 int KelFileSort(const std::string &folder, unsigned flags, int key, std::string &stranded)
 {
     stranded.clear();
-    int err = 0;
-    FileIo &io = systemFileIo();
-    std::vector<std::string> names;
-    const Drive mount = Drives::mountOf(folder);
-    if (!OnDisk::KeepsStoredOrder(mount)) {
-        err = EOPNOTSUPP;
-    } else if (io.listDirectory(folder, names) != 0) {
-        err = errno;
-    } else {
-        std::vector<OnDisk::SortEntry> entries;
-        for (std::string &name : names) {
-            struct stat st {};
-            if (io.lstat(MainB::AddPathSeparator(folder) + name, st) != 0) {
-                err = errno;
-                break;
-            }
-            if (S_ISDIR(st.st_mode) && !OnDisk::MovesFolders(mount))
-                continue;
-            entries.push_back({std::move(name), uint64_t(st.st_size),
-                               int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec});
-        }
-        if (err == 0)
-            err = OnDisk::RewriteEntryOrder(io, folder, OnDisk::SortedNames(std::move(entries), key,
-                                                                          flags & SortDescending),
-                                            stranded);
-    }
+    const int err = sortFolder(folder, flags, key, stranded);
     if (err == 0)
         return 0;
     KelSetLastErr(err);

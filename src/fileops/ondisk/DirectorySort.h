@@ -41,14 +41,20 @@ bool MovesFolders(const Drive &mount);
 int RewriteEntryOrder(FileIo &io, const std::string &folder, const std::vector<std::string> &order,
                       std::string &stranded);
 
+// Moves the entries of a hidden sort folder in folder whose sort is no longer running
+// (its program was killed midway) back into folder, and removes it: 0, or the errno of
+// the first entry that could not go back.
+int RecoverInterruptedSorts(FileIo &io, const std::string &folder);
+
 } // namespace OnDisk
 
 namespace HelperLib {
 
 enum SortFlag : unsigned { SortNoQuestions = 0x10, SortDescending = 0x100 };
 
-// Sorts the stored entries of folder by key (OnDisk::SortKey): 0, or 1 with the
-// reason in KelGetLastErr (EOPNOTSUPP where the file system keeps no stored order).
+// Sorts the stored entries of folder by key (OnDisk::SortKey), first bringing back
+// what an interrupted sort left in its hidden folder: 0, or 1 with the reason in
+// KelGetLastErr (EOPNOTSUPP where the file system keeps no stored order).
 // stranded as RewriteEntryOrder gives it.
 int KelFileSort(const std::string &folder, unsigned flags, int key, std::string &stranded);
 

@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <linux/msdos_fs.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -351,6 +352,30 @@ private slots:
         QVERIFY(after.files == before.files);
         QVERIFY(after.folders == before.folders);
         QCOMPARE(sorted(listed(dir)), order);
+    }
+
+    // A sort killed midway leaves entries in its hidden folder; the next one brings
+    // them back before it sorts. A hidden folder of a sort still running stays.
+    void interruptedSortIsRecovered()
+    {
+        ScratchFolder scratch;
+        const std::string dir = scratch.path();
+        const pid_t dead = fork();
+        if (dead == 0)
+            _exit(0);
+        waitpid(dead, nullptr, 0);
+        const std::string left = dir + "/.nx7-sort-" + std::to_string(dead) + "-0";
+        const std::string running = dir + "/.nx7-sort-" + std::to_string(getpid()) + "-0";
+        ::mkdir(left.c_str(), 0700);
+        ::mkdir(running.c_str(), 0700);
+        WriteFile(dir + "/a", "a");
+        WriteFile(left + "/b", "b");
+        WriteFile(running + "/c", "c");
+
+        QCOMPARE(RecoverInterruptedSorts(systemFileIo(), dir), 0);
+
+        QCOMPARE(sorted(listed(dir)), (std::vector<std::string>{".nx7-sort-" + std::to_string(getpid()) + "-0", "a", "b"}));
+        QCOMPARE(readFile(dir + "/b"), std::string("b"));
     }
 
     void sortRefusedWithoutStoredOrder()
