@@ -8,6 +8,7 @@
 #include "Interaction.h"
 #include "MessageTable.h"
 #include "NameCodec.h"
+#include "Named.h"
 #include "Path.h"
 #include "WindowPlacement.h"
 
@@ -31,13 +32,6 @@ constexpr int kAllPositions[6][2] = {{0, 4}, {5, 2}, {8, 2}, {11, 2}, {14, 2}, {
 // Run-time errors of a field: not a number (type mismatch), no real date (invalid argument).
 constexpr int kNotNumeric = 13;
 constexpr int kInvalidDate = 5;
-
-template <typename T>
-T *named(T *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 bool isNumber(const QString &text)
 {

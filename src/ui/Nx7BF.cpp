@@ -2,6 +2,7 @@
 
 #include "FolderBackup.h"
 #include "NameCodec.h"
+#include "Named.h"
 #include "WindowPlacement.h"
 
 #include <QCheckBox>
@@ -12,17 +13,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-template <typename T>
-T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-} // namespace
 
 Nx7BF::Nx7BF(QWidget *parent)
     : QDialog(parent)

@@ -3,6 +3,7 @@
 #include "FileList.h"
 #include "Interaction.h"
 #include "NameCodec.h"
+#include "Named.h"
 #include "SortCommand.h"
 #include "WindowPlacement.h"
 
@@ -13,17 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-namespace {
-
-template <typename T>
-T *named(T *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
-} // namespace
 
 Nx7SF::Nx7SF(QWidget *parent)
     : QDialog(parent)
