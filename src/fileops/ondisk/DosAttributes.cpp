@@ -31,12 +31,15 @@ void putLe(std::string &out, uint64_t value, int bytes)
         out += char((value >> (8 * i)) & 0xFF);
 }
 
-// The FAT attribute byte through the FAT driver; false where the file system has none.
+// The FAT attribute byte through the FAT driver; absent where the file system has
+// none. Only files and folders are opened: opening a device may act on it.
 class FatAttributes
 {
 public:
-    explicit FatAttributes(const std::string &path)
-        : m_fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC))
+    FatAttributes(const std::string &path, const struct stat &st)
+        : m_fd(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)
+                   ? ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+                   : -1)
     {
         m_present = m_fd >= 0 && ::ioctl(m_fd, FAT_IOCTL_GET_ATTRIBUTES, &m_bits) == 0;
     }
@@ -115,7 +118,7 @@ uint32_t ReadDosAttributes(const std::string &path, const struct stat &st)
         bits |= ATTR_RO;
     if (S_ISLNK(st.st_mode))
         return bits | listRules(path, st);
-    if (const FatAttributes fat(path); fat.present())
+    if (const FatAttributes fat(path, st); fat.present())
         return bits | (fat.bits() & kKept);
     uint32_t stored = 0;
     if (storedAttrib(path, stored))
@@ -128,7 +131,7 @@ int WriteDosAttributes(const std::string &path, const struct stat &st, uint32_t 
     if (S_ISLNK(st.st_mode))
         return EPERM;
     bits &= kWritable;
-    if (FatAttributes fat(path); fat.present())
+    if (FatAttributes fat(path, st); fat.present())
         return fat.bits() == ((fat.bits() & ~kWritable) | bits) ? 0 : fat.set((fat.bits() & ~kWritable) | bits);
 
     const uint32_t current = ReadDosAttributes(path, st);
