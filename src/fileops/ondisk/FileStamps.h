@@ -16,7 +16,7 @@ SystemTime KelStampToSystem(int64_t stamp);
 // shifted into another date.
 bool KelSystemToStamp(const SystemTime &parts, int64_t &stamp);
 
-// Seconds and nanoseconds since 1970 of a file time, and back.
+// A file time counts 100-ns ticks from 1601; POSIX times count seconds from 1970.
 constexpr int64_t kTicksPerSecond = 10000000;
 constexpr int64_t kEpochSeconds1601To1970 = 11644473600LL;
 
