@@ -2,6 +2,7 @@
 
 #include "KeyValueStore.h"
 #include "NameCodec.h"
+#include "Path.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -10,6 +11,7 @@
 #include <tuple>
 #include <type_traits>
 #include <cstdlib>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,7 +75,7 @@ SettingsStore &Settings()
     return settings;
 }
 
-std::string StoreFolder()
+std::string ConfigFolder()
 {
     std::string base;
     if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
@@ -87,7 +89,16 @@ std::string StoreFolder()
 
 std::string StoreFilePath()
 {
-    return StoreFolder() + "NX7.conf";
+    return ConfigFolder() + "NX7.conf";
+}
+
+std::string HomeFolder()
+{
+    if (const char *home = std::getenv("HOME"); home && *home == '/')
+        return MainB::WithoutTrailingSlash(home);
+    if (const passwd *account = ::getpwuid(::getuid()); account && account->pw_dir && *account->pw_dir == '/')
+        return MainB::WithoutTrailingSlash(account->pw_dir);
+    return "/";
 }
 
 std::string ProgramFolder()
@@ -166,15 +177,14 @@ void ReadStore(const KeyValueStore &store, SettingsStore &s)
                 s.color[i] = defaults[i];
     }
 
-    const std::string editor = FindTextEditor();
-    s.oEdit = ReadSettingString(store, kMainKey, "OEdit", editor);
-    s.oView = ReadSettingString(store, kMainKey, "OView", editor);
+    s.foundEditor = FindTextEditor();
+    s.oEdit = ReadSettingString(store, kMainKey, "OEdit", "");
+    s.oView = ReadSettingString(store, kMainKey, "OView", "");
     s.oFont = ReadSettingString(store, kMainKey, "OFont", kDefaultFont);
     s.oFontV = ReadSettingString(store, kMainKey, "OFontV", kDefaultFont);
     s.oUnPack = ReadSettingString(store, kMainKey, "OUnPack", "");
-    // The program's own folder is read-only on Linux: its files live beside the store.
-    const std::string backup = StoreFolder() + "NX7._UP";
-    const std::string list = StoreFolder() + "NX7.LST";
+    const std::string backup = ConfigFolder() + "NX7._UP";
+    const std::string list = ConfigFolder() + "NX7.LST";
     s.oBackup = ReadSettingString(store, kMainKey, "OBackup", backup);
     if (s.oBackup.empty())
         s.oBackup = backup;
