@@ -1,6 +1,7 @@
 #include "MessageTable.h"
 
 #include "Interaction.h"
+#include "NameCodec.h"
 #include "helperlib/HelperLib.h"
 
 #include <map>
@@ -38,6 +39,14 @@ const std::map<int, QString> &negativeTable()
 QString unknown(int code)
 {
     return QStringLiteral("Unknown Error!!  No.") + QString::number(qAbs(qint64(code)));
+}
+
+void showText(const QString &text)
+{
+    Interaction &ui = interaction();
+    ui.setBusy(false);
+    ui.beep();
+    ui.critical(QStringLiteral("NX7"), text);
 }
 
 } // namespace
@@ -89,11 +98,12 @@ QString MessageText(int code, const std::optional<QString> &detail)
 
 void ShowMessage(int code, const std::optional<QString> &detail)
 {
-    const QString text = MessageText(code, detail);
-    Interaction &ui = interaction();
-    ui.setBusy(false);
-    ui.beep();
-    ui.critical(QStringLiteral("NX7"), text);
+    showText(MessageText(code, detail));
+}
+
+void ShowItemMessage(int code, std::string_view item)
+{
+    showText(MessageText(code) + QStringLiteral("\n\n'") + NameCodec::display(item) + QStringLiteral("'"));
 }
 
 } // namespace MainB

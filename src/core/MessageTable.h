@@ -3,6 +3,7 @@
 // run-time error numbers, codes below -1000 a count of failed items.
 #include <QString>
 #include <optional>
+#include <string_view>
 
 namespace MainB {
 
@@ -12,5 +13,8 @@ QString MessageText(int code, const std::optional<QString> &detail = std::nullop
 QString RunTimeErrorText(int number);
 // Shows the message in a critical box titled "NX7" after restoring the pointer and a beep.
 void ShowMessage(int code, const std::optional<QString> &detail = std::nullopt);
+// ShowMessage of code for one item: the message, then the item (a path or name,
+// bytes) on a line of its own, so the user learns which one failed.
+void ShowItemMessage(int code, std::string_view item);
 
 } // namespace MainB

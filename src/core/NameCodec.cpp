@@ -129,4 +129,36 @@ std::string fromTyped(const QString &text)
     return std::string(utf8.constData(), size_t(utf8.size()));
 }
 
+std::string fromEdited(const QString &text, std::string_view original)
+{
+    const QString shown = display(original);
+    std::string bytes;
+    qsizetype start = 0;
+    for (qsizetype at = text.indexOf(QStringLiteral("\\x")); at >= 0; at = text.indexOf(QStringLiteral("\\x"), at)) {
+        const QString escape = text.mid(at, 4);
+        const auto hexDigit = [](QChar c) { return c.isDigit() || (c >= u'A' && c <= u'F'); };
+        if (escape.size() < 4 || !hexDigit(escape[2]) || !hexDigit(escape[3]) || !shown.contains(escape)) {
+            at += 2;
+            continue;
+        }
+        bytes += fromTyped(text.mid(start, at - start));
+        bytes += char(escape.mid(2).toInt(nullptr, 16));
+        at += 4;
+        start = at;
+    }
+    return bytes + fromTyped(text.mid(start));
+}
+
+std::string asciiCase(std::string_view bytes, bool upper)
+{
+    std::string out(bytes);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const char c = out[i];
+        const bool letter = upper ? (c >= 'a' && c <= 'z') : (c >= 'A' && c <= 'Z');
+        if (letter && !isCp932TrailByte(bytes, i))
+            out[i] = char(c ^ 0x20);
+    }
+    return out;
+}
+
 } // namespace NameCodec

@@ -17,6 +17,15 @@ std::string printable(std::string_view bytes);
 
 // What the user typed, as the bytes of a new name (UTF-8).
 std::string fromTyped(const QString &text);
+// The bytes of a name the user edited, starting from display(original): UTF-8 of the
+// text, except that each "\xHH" that stood in the shown original becomes its byte
+// again, so an undecodable byte survives an edit elsewhere in the name.
+std::string fromEdited(const QString &text, std::string_view original);
+
+// The name with its ASCII letters in upper (upper true) or lower case. Nothing else
+// changes: no other letter, and never the second byte of a CP932 character (in
+// "ア", 0x83 0x41, the 0x41 is no "A").
+std::string asciiCase(std::string_view bytes, bool upper);
 
 // CP932 conversions; ok is false when some character or byte has no counterpart.
 std::string toCp932(const QString &text, bool *ok = nullptr);

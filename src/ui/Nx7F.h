@@ -104,6 +104,7 @@ private:
     void disableMenusOfAbsentComponents();
     void fillControlPanelMenu();
     void registerCommands();
+    void registerOnDiskCommands();
     void registerLaunchCommands();
     void connectSystemMenus();
     void registerInfoCommands();
@@ -146,6 +147,9 @@ private:
     void showAllDrives();
     // Puts the cursor on row index, scrolling when it is out of sight.
     void moveCursorTo(int index);
+    // "ﾊﾞｯｸｱｯﾌﾟ(&B)...": the folder backup window; the list is read again when a job
+    // copied into the shown folder's tree.
+    void mBack_Click();
     void runCommand(KeyCommand command, int keyCode, int shift);
     CursorRow cursorRow() const;
 

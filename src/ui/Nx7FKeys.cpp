@@ -13,6 +13,7 @@
 #include "MessageTable.h"
 #include "NameCodec.h"
 #include "NumberText.h"
+#include "RenameCommands.h"
 #include "RunError.h"
 #include "SettingsStore.h"
 
@@ -63,6 +64,11 @@ void Nx7F::registerCommands()
     fileCommand(C::Trash, [] { MiscB::DeleteCommand(true); });
     fileCommand(C::DeleteFolderTree, MiscB::DeleteTreeCommand);
     fileCommand(C::DeleteByList, MiscB::DeleteByList);
+    fileCommand(C::Rename, MiscB::RenameCommand);
+    fileCommand(C::ArrangePrefix, [] { MiscB::ArrangeWithPrefix(); });
+    fileCommand(C::LowerCaseNames, [] { MiscB::ChangeCase(false); });
+    fileCommand(C::UpperCaseNames, [] { MiscB::ChangeCase(true); });
+    registerOnDiskCommands();
     setDropHandler(MiscB::DropFiles);
     registerInfoCommands();
 }

@@ -134,6 +134,7 @@ void Nx7F::buildMenus()
                       kSeparator, {"mBack", "ﾊﾞｯｸｱｯﾌﾟ(&B)..."}});
     addItems(addSubmenu(system, "mTest", "ﾃｽﾄ"), {{"mTest0", "ﾃｽﾄ"}});
     connect(action("mMSInfo"), &QAction::triggered, this, &RegB::StartSystemInformation);
+    connect(action("mBack"), &QAction::triggered, this, &Nx7F::mBack_Click);
 
     addItems(addMenu(bar, "mReg", "ﾚｼﾞｽﾄﾘ(&R)"),
              {{"mPim0", "ﾌｧｲﾙの関連付け(&A)..."}, {"mPim1", "ﾚｼﾞｽﾄﾘ ｺﾋﾟｰ(&C)..."}});

@@ -28,6 +28,10 @@ private slots:
     void displayName();
     void printableName_data();
     void printableName();
+    void asciiCase_data();
+    void asciiCase();
+    void editedName_data();
+    void editedName();
     void messageText_data();
     void messageText();
     void showMessageRestoresPointerBeepsAndTitles();
@@ -185,6 +189,50 @@ void TestCore::printableName()
     QFETCH(QByteArray, printed);
     QCOMPARE(QByteArray::fromStdString(NameCodec::printable(std::string_view(bytes.constData(), size_t(bytes.size())))),
              printed);
+}
+
+void TestCore::asciiCase_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("upper");
+    QTest::addColumn<QByteArray>("lower");
+    QTest::newRow("ascii") << QByteArray("Read Me.Txt") << QByteArray("READ ME.TXT") << QByteArray("read me.txt");
+    // "ア" is 0x83 0x41 in Shift-JIS: its 0x41 is no "A"; "ヂ" (0x83 0x61) no "a".
+    QTest::newRow("shift-jis trail bytes") << QByteArray("\x83\x41" "a.txt") << QByteArray("\x83\x41" "A.TXT")
+                                           << QByteArray("\x83\x41" "a.txt");
+    QTest::newRow("shift-jis lower trail") << QByteArray("\x83\x61" "B") << QByteArray("\x83\x61" "B")
+                                           << QByteArray("\x83\x61" "b");
+    QTest::newRow("utf-8 letters stay") << QByteArray("\xc3\xa9t\xc3\xa9.txt") << QByteArray("\xc3\xa9T\xc3\xa9.TXT")
+                                        << QByteArray("\xc3\xa9t\xc3\xa9.txt");
+}
+
+void TestCore::asciiCase()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, upper);
+    QFETCH(QByteArray, lower);
+    const std::string bytes = name.toStdString();
+    QCOMPARE(NameCodec::asciiCase(bytes, true), upper.toStdString());
+    QCOMPARE(NameCodec::asciiCase(bytes, false), lower.toStdString());
+}
+
+void TestCore::editedName_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("undecodable byte kept") << QByteArray("a\xff.txt") << "b\\xFF.txt" << QByteArray("b\xff.txt");
+    QTest::newRow("escape typed anew") << QByteArray("a.txt") << "b\\x41" << QByteArray("b\\x41");
+    QTest::newRow("shift-jis becomes utf-8") << QByteArray("\x95\x5c.txt") << QString::fromUtf8("表2.txt")
+                                             << QByteArray("\xe8\xa1\xa8" "2.txt");
+}
+
+void TestCore::editedName()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(NameCodec::fromEdited(typed, original.toStdString()), bytes.toStdString());
 }
 
 void TestCore::messageText_data()

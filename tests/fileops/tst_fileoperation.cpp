@@ -142,6 +142,53 @@ private slots:
         QVERIFY(SnapshotTree(f.dst).temporaries.empty());
     }
 
+    // The backup's newer-only copy: a tree copied into the destination's folder of the
+    // same name, each existing file replaced only when the source is newer beyond the
+    // FAT allowance, and never a question.
+    void replaceOnlyNewer_data()
+    {
+        QTest::addColumn<int>("sourceAhead"); // seconds the source's mtime is ahead of the copy's
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("newer by 10 s") << 10 << true;
+        QTest::newRow("newer by 3 s") << 3 << true;
+        QTest::newRow("within the FAT allowance") << 2 << false;
+        QTest::newRow("same time") << 0 << false;
+        QTest::newRow("copy is newer") << -60 << false;
+    }
+    void replaceOnlyNewer()
+    {
+        QFETCH(int, sourceAhead);
+        QFETCH(bool, replaced);
+        Folders f;
+        mkdir(f.src.c_str(), 0755);
+        mkdir((f.src + "/deep").c_str(), 0755);
+        WriteFile(f.src + "/deep/kept.txt", "new");
+        WriteFile(f.src + "/added.txt", "added");
+        mkdir((f.dst + "/src").c_str(), 0755);
+        mkdir((f.dst + "/src/deep").c_str(), 0755);
+        WriteFile(f.dst + "/src/deep/kept.txt", "old");
+        WriteFile(f.dst + "/src/extra.txt", "only at the destination");
+        const struct timespec copyTime[2] = {{1500000000, 0}, {1500000000, 0}};
+        const struct timespec sourceTime[2] = {{1500000000 + sourceAhead, 0}, {1500000000 + sourceAhead, 0}};
+        utimensat(AT_FDCWD, (f.dst + "/src/deep/kept.txt").c_str(), copyTime, 0);
+        utimensat(AT_FDCWD, (f.src + "/deep/kept.txt").c_str(), sourceTime, 0);
+        ScriptedCallbacks cb;
+        cb.overwriteAnswers = {Answer::Cancel}; // a question would cancel the run
+
+        const Result r = run(Operation::Copy, {f.src}, f.dst, ReplaceOnlyNewer, cb);
+
+        QCOMPARE(r.code(), 0);
+        QVERIFY(cb.overwriteAsked.empty());
+        QCOMPARE(readFile(f.dst + "/src/deep/kept.txt"), std::string(replaced ? "new" : "old"));
+        QCOMPARE(readFile(f.dst + "/src/added.txt"), std::string("added"));
+        QCOMPARE(readFile(f.dst + "/src/extra.txt"), std::string("only at the destination"));
+
+        // A second run finds everything up to date and writes nothing.
+        const struct stat added = statOf(f.dst + "/src/added.txt");
+        QCOMPARE(run(Operation::Copy, {f.src}, f.dst, ReplaceOnlyNewer, cb).code(), 0);
+        QCOMPARE(statOf(f.dst + "/src/added.txt").st_ino, added.st_ino);
+    }
+
     void moveTree_data()
     {
         QTest::addColumn<QString>("where");

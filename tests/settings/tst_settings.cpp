@@ -192,12 +192,13 @@ void TestSettings::missingColorKeepsSlotFive()
 
 void TestSettings::emptyFileLocationsTakeDefaults()
 {
+    TestEnvironment env;
     KeyValueStore store;
     store.setString(kMainKey, "OBackup", "");
     store.setString(kMainKey, "OList", "/etc/mylist.lst");
     SettingsStore s;
     ReadStore(store, s);
-    QCOMPARE(s.oBackup, ConfigFolder() + "NX7._UP");
+    QCOMPARE(s.oBackup, env.configHome() + "/TAVS/NX7._UP");
     QCOMPARE(s.oList, std::string("/etc/mylist.lst"));
 }
 

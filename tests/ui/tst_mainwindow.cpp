@@ -495,8 +495,7 @@ void TestMainWindow::commandsReached()
 void TestMainWindow::keysWithoutACommandDoNothing()
 {
     place(indexOf("f001"), 0);
-    for (int k : {Qt::Key_A, Qt::Key_T, Qt::Key_S, Qt::Key_V})
-        key(k);
+    key(Qt::Key_V); // the volume label has no command yet
     QVERIFY(m_ui->asked().empty());
     QCOMPARE(MainB::Files().cursor, indexOf("f001"));
     QCOMPARE(MainB::Files().count(), kCount);

@@ -47,6 +47,13 @@ std::string TavExtractFile(const std::string &path)
     return slash == std::string::npos ? p : p.substr(slash + 1);
 }
 
+void TavSplitFileExt(const std::string &name, std::string &base, std::string &ext)
+{
+    const size_t dot = name.rfind('.');
+    base = dot == std::string::npos ? name : name.substr(0, dot);
+    ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
 int32_t KelGetLastErr()
 {
     return g_lastError.load();

@@ -24,6 +24,10 @@ std::string TavExtractDir(const std::string &path);
 // The last component ("/a/b" -> "b"; a trailing "/" is ignored).
 std::string TavExtractFile(const std::string &path);
 
+// Splits a file name at its last dot: base before it, ext after it (without the
+// dot); ext is empty and base the whole name when there is no dot.
+void TavSplitFileExt(const std::string &name, std::string &base, std::string &ext);
+
 // The error code of the last failed operation (an errno value; 0 when none).
 int32_t KelGetLastErr();
 void KelSetLastErr(int32_t code);
@@ -32,6 +36,12 @@ void KelSetLastErr(int32_t code);
 // and the desktop sound theme exist; silently skipped elsewhere.
 void KelPlayWave(int which);
 
-// KelGetFolderEx, the folder browse, opens a window: src/ui/FolderChooser.h.
+// Declared beside the components that implement them:
+// TavKillDir: fileops/engine/TreeRemover.h
+// KelSetFileAttr, KelSetFileTime, KelGetErrCount: fileops/ondisk/BatchChange.h
+// KelStampToSystem, KelSystemToStamp: fileops/ondisk/FileStamps.h
+// KelFileSort: fileops/ondisk/DirectorySort.h
+// KelCopyDir: fileops/ondisk/NewerCopy.h
+// KelGetFolderEx, the folder browse, opens a window: ui/FolderChooser.h
 
 } // namespace HelperLib

@@ -26,6 +26,14 @@ bool sameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// True when a was last written more than the FAT allowance after b.
+bool isNewer(const struct stat &a, const struct stat &b)
+{
+    const int64_t aNs = int64_t(a.st_mtim.tv_sec) * 1000000000 + a.st_mtim.tv_nsec;
+    const int64_t bNs = int64_t(b.st_mtim.tv_sec) * 1000000000 + b.st_mtim.tv_nsec;
+    return aNs - bNs > int64_t(kNewerAllowanceSeconds) * 1000000000;
+}
+
 // What finishing one entry accomplishes when nothing below it was counted.
 Totals entryTotals(const struct stat &st)
 {
@@ -361,6 +369,12 @@ FileOperation::Step FileOperation::deleteItem(const std::string &path)
 FileOperation::Step FileOperation::decideOverwrite(const std::string &target, const struct stat &existing,
                                                    const struct stat &incoming)
 {
+    if (m_flags & ReplaceOnlyNewer) {
+        if (isNewer(incoming, existing))
+            return Step::Done;
+        finishItems(entryTotals(incoming)); // up to date: done as far as the run goes
+        return Step::NotDone;
+    }
     if ((m_flags & NoConfirmation) || m_overwriteAll)
         return Step::Done;
     switch (m_callbacks.askOverwrite(target, existing, incoming)) {

@@ -16,7 +16,14 @@ enum Flag : unsigned {
     Silent = 0x04,          // no progress window
     NoConfirmation = 0x10,  // overwrite, delete and make folders without asking
     AllowUndo = 0x40,       // delete moves the items into the Trash
+    // An existing file is replaced, without a question, only when the source was last
+    // written more than kNewerAllowanceSeconds later; otherwise it is left as it is
+    // (not a skip: nothing is wrong). The folder backup's newer-only copy.
+    ReplaceOnlyNewer = 0x400,
 };
+// FAT keeps last-write times to 2 seconds: a copy on such a disk may look up to 2 s
+// older than its source and must still count as up to date.
+constexpr int kNewerAllowanceSeconds = 2;
 
 struct Request
 {
