@@ -1,6 +1,7 @@
 #include "DesktopApps.h"
 
 #include "NameCodec.h"
+#include "StartDetached.h"
 #include "UriList.h"
 
 #include <QDir>
@@ -11,10 +12,8 @@
 #include <QStandardPaths>
 #include <QTextStream>
 #include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
 #include <map>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace DesktopApps {
@@ -267,46 +266,8 @@ std::vector<std::string> commandFor(const DesktopApp &app, const std::string &pa
 
 bool launch(const DesktopApp &app, const std::string &path)
 {
-    std::vector<std::string> args = commandFor(app, path);
-    if (args.empty())
-        return false;
-    // Resolved before the fork: the child only makes calls that are safe there.
-    const QString program = QStandardPaths::findExecutable(QString::fromStdString(args[0]));
-    if (program.isEmpty())
-        return false;
-    const std::string programPath = program.toStdString();
-    std::vector<char *> argv;
-    for (const std::string &a : args)
-        argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-
-    // The started program is detached (its own session, reaped by init); a pipe that
-    // the successful exec closes tells whether it started.
-    int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0)
-        return false;
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(report[0]);
-        ::close(report[1]);
-        return false;
-    }
-    if (child == 0) {
-        ::setsid();
-        if (::fork() == 0) {
-            ::execv(programPath.c_str(), argv.data());
-            const int err = errno;
-            [[maybe_unused]] ssize_t n = ::write(report[1], &err, sizeof err);
-        }
-        ::_exit(0);
-    }
-    ::close(report[1]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    int err = 0;
-    const ssize_t n = ::read(report[0], &err, sizeof err);
-    ::close(report[0]);
-    return n == 0;
+    const std::vector<std::string> args = commandFor(app, path);
+    return !args.empty() && MainB::StartDetached(args) == 0;
 }
 
 std::vector<DesktopApp> settingsApplets()

@@ -13,8 +13,10 @@
 #include "MessageTable.h"
 #include "NameCodec.h"
 #include "NumberText.h"
+#include "Nx7DF.h"
 #include "RunError.h"
 #include "SettingsStore.h"
+#include "ViewerCommands.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -64,6 +66,11 @@ void Nx7F::registerCommands()
     fileCommand(C::DeleteFolderTree, MiscB::DeleteTreeCommand);
     fileCommand(C::DeleteByList, MiscB::DeleteByList);
     setDropHandler(MiscB::DropFiles);
+
+    // The viewers of the cursor file.
+    setCommandHandler(C::ViewFile, [this](int, int) { MainB::ViewFile(MainB::CursorPath(), false, this); });
+    setCommandHandler(C::Dump, [this](int, int) { MainB::ShowDump(this, MainB::CursorPath()); });
+    setCommandHandler(C::ShowPicture, [this](int, int) { Nx7DF::VB4DrawGrphics(MainB::CursorPath(), this); });
 }
 
 void Nx7F::setCommandHandler(KeyCommand command, CommandHandler handler)

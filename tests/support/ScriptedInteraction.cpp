@@ -23,6 +23,11 @@ void ScriptedInteraction::notice(const QString &title, const QString &text)
     m_asked.push_back({QStringLiteral("notice"), title, text, {}});
 }
 
+void ScriptedInteraction::warning(const QString &title, const QString &text)
+{
+    m_asked.push_back({QStringLiteral("warning"), title, text, {}});
+}
+
 Interaction::Answer ScriptedInteraction::question(const QString &title, const QString &text, Buttons)
 {
     m_asked.push_back({QStringLiteral("question"), title, text, {}});

@@ -1,0 +1,65 @@
+#pragma once
+// The text viewer: one file as read-only text with its encoding in the caption, a
+// toolbar (copy, find, find next, close), the caret's "line :column", find and
+// whole-word find, and wrapping that can be switched off. A file longer than
+// kViewLimit shows its first kViewLimit bytes and says so in the caption.
+#include "TextSearch.h"
+
+#include <QWidget>
+#include <cstdint>
+#include <string>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QToolBar;
+
+class Nx7EF : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr uint64_t kViewLimit = 4u << 20;
+
+    // Opens a viewer on path, modeless, blocking only caller (nullptr: no caller)
+    // while it is open. A file that cannot be read opens an empty viewer.
+    static Nx7EF *VB4View(const std::string &path, QWidget *caller);
+
+    // The pop-up menu's actions and the toolbar's buttons share these.
+    void CopyText();
+    void FindFirst();
+    void FindNextMatch();
+    void ToggleNoWrap();
+
+    // The search the next FindNextMatch continues (tests set it as the dialog would).
+    void setSearch(const Viewers::TextSearch &search) { m_search = search; }
+    // Runs a find as FindFirst does after its dialog answered with options.
+    void findWithOptions(const QString &text, int options);
+
+    QPlainTextEdit *Rt() const { return m_Rt; }
+    QString positionText() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    explicit Nx7EF(QWidget *caller);
+    void load(const std::string &path);
+    void applyFont();
+    void findFrom(qsizetype start);
+    void ShowFindResult();
+    void Rt_SelChange();
+
+    QToolBar *m_TB;
+    QLabel *m_picPos;
+    QPlainTextEdit *m_Rt;
+    QMenu *m_mFind;
+    QAction *m_next;     // toolbar "Next"
+    QAction *m_mFind6;   // "次を検索(&N)    F3"
+    QAction *m_mFind8;   // "折り返しなし(&M)"
+    QString m_haystack; // the text shown, searched as it stands
+    Viewers::TextSearch m_search;
+    qsizetype m_lastFound = -1; // index of the last match; -1 after a failed search
+};
