@@ -26,10 +26,10 @@ Picture ReadPicture(const std::string &path, QSize room)
     if (!device.open(regular.release(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         throw RunError(75, path);
     QImageReader reader(&device);
-    Picture picture;
-    picture.fileSize = reader.size();
     if (!reader.canRead())
         throw RunError(481, path);
+    Picture picture;
+    picture.fileSize = reader.size();
     if (picture.fileSize.isValid() && !room.isEmpty()
         && (picture.fileSize.width() > room.width() || picture.fileSize.height() > room.height()))
         reader.setScaledSize(picture.fileSize.scaled(room, Qt::KeepAspectRatio));
