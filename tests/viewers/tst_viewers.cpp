@@ -1,0 +1,316 @@
+// The viewer windows and commands through their controls: the text viewer with find,
+// the find dialog, the dump, the external viewer, and the picture window.
+#include "MessageTable.h"
+#include "Nx7DF.h"
+#include "Nx7EF.h"
+#include "Nx7RF.h"
+#include "RunError.h"
+#include "ScriptedInteraction.h"
+#include "SettingsStore.h"
+#include "TestEnvironment.h"
+#include "ViewerCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCheckBox>
+#include <QImage>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextCursor>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int errorOf(const std::function<void()> &run)
+{
+    try {
+        run();
+    } catch (const RunError &error) {
+        return error.number();
+    }
+    return 0;
+}
+
+QWidget *topLevel(const QString &name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+void closeAll()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->close();
+    QApplication::processEvents();
+}
+
+} // namespace
+
+class TestViewers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        RegB::Settings() = SettingsStore();
+        m_ui.reset(); // the old one uninstalls itself before the new one installs
+        m_ui = std::make_unique<ScriptedInteraction>();
+    }
+    void cleanup() { closeAll(); }
+    void viewerShowsTheFileAndItsEncoding();
+    void findAndFindNext();
+    void findWithNothingFound();
+    void longFileShowsItsFirstPart();
+    void fifoOpensAnEmptyViewer();
+    void findDialog_data();
+    void findDialog();
+    void emptyFindTextKeepsTheDialog();
+    void dumpTitle_data();
+    void dumpTitle();
+    void externalViewerGetsThePathAsOneArgument();
+    void pictureWindow();
+    void pictureErrorsOpenNoWindow();
+    void saveAs();
+
+private:
+    TestEnvironment m_env;
+    std::unique_ptr<ScriptedInteraction> m_ui;
+    std::string file(const std::string &name, const std::string &bytes)
+    {
+        const std::string path = m_env.root() + "/" + name;
+        writeFile(path, bytes);
+        return path;
+    }
+};
+
+void TestViewers::viewerShowsTheFileAndItsEncoding()
+{
+    // "表示ab\r\nｶﾅ" in CP932, under a name that is CP932 too.
+    const std::string path = file("\x95\x5C.txt", "\x95\x5C\x8E\xA6" "ab\r\n\xB6\xC5");
+    QWidget caller;
+    Nx7EF *viewer = Nx7EF::VB4View(path, &caller);
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("View - 表.txt [Shift_JIS]"));
+    QCOMPARE(viewer->Rt()->toPlainText(), QStringLiteral("表示ab\nｶﾅ"));
+    QCOMPARE(viewer->positionText(), QStringLiteral("1 :1"));
+    QCOMPARE(viewer->windowModality(), Qt::WindowModal); // the caller waits
+    QTextCursor cursor = viewer->Rt()->textCursor();
+    cursor.setPosition(6);
+    viewer->Rt()->setTextCursor(cursor);
+    QCOMPARE(viewer->positionText(), QStringLiteral("2 :2"));
+    viewer->Rt()->selectAll();
+    viewer->CopyText();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("表示ab\nｶﾅ"));
+}
+
+void TestViewers::findAndFindNext()
+{
+    Nx7EF *viewer = Nx7EF::VB4View(file("find.txt", "ab cab ab abab"), nullptr);
+    QAction *next = viewer->findChild<QAction *>(QStringLiteral("Next"));
+    QVERIFY(!next->isEnabled());
+    viewer->findWithOptions(QStringLiteral("AB"), Nx7RF::WholeWord | Nx7RF::FromTop);
+    QCOMPARE(viewer->Rt()->textCursor().selectionStart(), 0);
+    QCOMPARE(viewer->Rt()->textCursor().selectedText(), QStringLiteral("ab"));
+    QVERIFY(next->isEnabled());
+    QCOMPARE(RegB::Settings().findFile[0], std::string("AB"));
+    QTest::keyClick(viewer, Qt::Key_F3);
+    QCOMPARE(viewer->Rt()->textCursor().selectionStart(), 7); // not the ab inside cab
+    // Plain search from here: the ab directly after the last match is found too.
+    viewer->findWithOptions(QStringLiteral("ab"), 0);
+    QCOMPARE(viewer->Rt()->textCursor().selectionStart(), 7);
+    viewer->FindNextMatch();
+    QCOMPARE(viewer->Rt()->textCursor().selectionStart(), 10);
+    viewer->FindNextMatch();
+    QCOMPARE(viewer->Rt()->textCursor().selectionStart(), 12);
+    QVERIFY(m_ui->asked().empty());
+}
+
+void TestViewers::findWithNothingFound()
+{
+    Nx7EF *viewer = Nx7EF::VB4View(file("find.txt", "abc"), nullptr);
+    viewer->findWithOptions(QStringLiteral("ab"), Nx7RF::WholeWord);
+    QCOMPARE(m_ui->asked().size(), size_t(1));
+    QCOMPARE(m_ui->asked()[0].kind, QStringLiteral("warning"));
+    QCOMPARE(m_ui->asked()[0].title, QStringLiteral("NX7"));
+    QCOMPARE(m_ui->asked()[0].text, QStringLiteral("検索文字列はありません。"));
+    QVERIFY(!viewer->findChild<QAction *>(QStringLiteral("Next"))->isEnabled());
+    QVERIFY(!viewer->findChild<QAction *>(QStringLiteral("mFind6"))->isEnabled());
+    QVERIFY(!viewer->Rt()->textCursor().hasSelection());
+}
+
+void TestViewers::longFileShowsItsFirstPart()
+{
+    // A line of "あ" (3 UTF-8 bytes) that does not end at the limit.
+    std::string text;
+    while (text.size() < Nx7EF::kViewLimit + 10)
+        text += "\xE3\x81\x82";
+    Nx7EF *viewer = Nx7EF::VB4View(file("long.txt", text), nullptr);
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("View - long.txt [UTF-8] (最初の4MBです)"));
+    const QString shown = viewer->Rt()->toPlainText();
+    QCOMPARE(shown.size(), qsizetype(Nx7EF::kViewLimit / 3));
+    QVERIFY(!shown.contains(u'\\'));
+}
+
+void TestViewers::fifoOpensAnEmptyViewer()
+{
+    const std::string path = m_env.root() + "/fifo";
+    QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
+    Nx7EF *viewer = Nx7EF::VB4View(path, nullptr); // returns: no writer is waited for
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("View - fifo"));
+    QVERIFY(viewer->Rt()->toPlainText().isEmpty());
+    QCOMPARE(errorOf([&] { MainB::ShowDump(nullptr, path); }), 75);
+}
+
+void TestViewers::findDialog_data()
+{
+    QTest::addColumn<bool>("word");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<bool>("fromTop");
+    QTest::addColumn<int>("options");
+    QTest::newRow("none") << false << false << false << 0;
+    QTest::newRow("whole word") << true << false << false << 1;
+    QTest::newRow("case") << false << true << false << 2;
+    QTest::newRow("all") << true << true << true << 7;
+}
+
+void TestViewers::findDialog()
+{
+    QFETCH(bool, word);
+    QFETCH(bool, matchCase);
+    QFETCH(bool, fromTop);
+    QFETCH(int, options);
+    RegB::Settings().findFile[0] = "older";
+    Nx7RF dialog;
+    QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("cboFind"))->itemText(0), QStringLiteral("older"));
+    dialog.setText(QStringLiteral("ｶﾅ"));
+    dialog.findChild<QCheckBox *>(QStringLiteral("chkWord"))->setChecked(word);
+    dialog.findChild<QCheckBox *>(QStringLiteral("chkCase"))->setChecked(matchCase);
+    dialog.findChild<QRadioButton *>(fromTop ? QStringLiteral("optPos1") : QStringLiteral("optPos0"))->setChecked(true);
+    dialog.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.options(), options);
+    QCOMPARE(dialog.text(), QStringLiteral("ｶﾅ"));
+}
+
+void TestViewers::emptyFindTextKeepsTheDialog()
+{
+    Nx7RF dialog;
+    dialog.show();
+    dialog.setText(QString());
+    dialog.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(m_ui->criticalTexts(), QStringList{MainB::MessageText(-23)});
+    dialog.findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+void TestViewers::dumpTitle_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("20000 bytes whole") << 20000 << "dump.bin" << 1250;
+    QTest::newRow("20001 bytes cut") << 20001 << "dump.bin (最初の20KBです)" << 1250;
+    QTest::newRow("empty") << 0 << "dump.bin" << 0;
+}
+
+void TestViewers::dumpTitle()
+{
+    QFETCH(int, size);
+    QFETCH(QString, title);
+    QFETCH(int, lines);
+    MainB::ShowDump(nullptr, file("dump.bin", std::string(size_t(size), 'A')));
+    QWidget *window = topLevel(QStringLiteral("KelDump"));
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), title);
+    const QString text = window->findChild<QPlainTextEdit *>()->toPlainText();
+    QCOMPARE(text.count(u'\n'), lines);
+}
+
+void TestViewers::externalViewerGetsThePathAsOneArgument()
+{
+    // The viewer is a script that writes its arguments, one a line.
+    const std::string out = m_env.root() + "/args";
+    const std::string script = file("show args", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + out
+                                                     + ".tmp\"\nmv \"" + out + ".tmp\" \"" + out + "\"\n");
+    QCOMPARE(::chmod(script.c_str(), 0755), 0);
+    RegB::Settings().oView = "\"" + script + "\" -x";
+    const std::string path = file("a b; $(x) \x95\x5C.txt", "text");
+    MainB::ViewFile(path, false, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(::access(out.c_str(), F_OK) == 0, 5000);
+    QCOMPARE(readFile(out), "-x\n" + path + "\n");
+    QVERIFY(!topLevel(QStringLiteral("Nx7EF")));
+
+    RegB::Settings().oView = "/no/such/viewer";
+    QCOMPARE(errorOf([&] { MainB::ViewFile(path, false, nullptr); }), 53);
+}
+
+void TestViewers::pictureWindow()
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    QWidget owner;
+    Nx7DF *window = Nx7DF::VB4DrawGrphics(file("red.bmp", png.toStdString()), &owner);
+    QCOMPARE(window->windowTitle(), QStringLiteral("red.bmp - 40 x 30"));
+    QCOMPARE(window->picture().pixelColor(5, 5), QColor(Qt::red));
+
+    // Paste is offered only with a picture on the clipboard.
+    QAction *paste = window->findChild<QAction *>(QStringLiteral("mBmp3"));
+    QApplication::clipboard()->setText(QStringLiteral("only text"));
+    emit window->popupMenu()->aboutToShow();
+    QVERIFY(!paste->isEnabled());
+    QImage blue(7, 9, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    QApplication::clipboard()->setImage(blue);
+    emit window->popupMenu()->aboutToShow();
+    QVERIFY(paste->isEnabled());
+    paste->trigger();
+    QCOMPARE(window->windowTitle(), QStringLiteral("ClipData - 7 x 9"));
+    window->findChild<QAction *>(QStringLiteral("mBmp2"))->trigger(); // copy
+    QCOMPARE(QApplication::clipboard()->image().size(), QSize(7, 9));
+}
+
+void TestViewers::pictureErrorsOpenNoWindow()
+{
+    QCOMPARE(errorOf([&] { Nx7DF::VB4DrawGrphics(file("m.wmf", "\xD7\xCD\xC6\x9A\0\0"), nullptr); }), 481);
+    QCOMPARE(errorOf([&] { Nx7DF::VB4DrawGrphics(m_env.root() + "/gone.bmp", nullptr); }), 53);
+    QVERIFY(!topLevel(QStringLiteral("Nx7DF")));
+}
+
+void TestViewers::saveAs()
+{
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::yellow);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    Nx7DF *window = Nx7DF::VB4DrawGrphics(file("y.bmp", bmp.toStdString()), nullptr);
+    const std::string target = m_env.root() + "/saved \x95\x5C.bmp";
+    window->saveAs(target);
+    QVERIFY2(m_ui->criticalTexts().isEmpty(), qPrintable(m_ui->criticalTexts().join(u'|')));
+    QImage saved;
+    QVERIFY(saved.loadFromData(QByteArray::fromStdString(readFile(target)), "BMP"));
+    QCOMPARE(saved.size(), QSize(3, 2));
+
+    // A folder that is not there: the error is shown and nothing is written.
+    window->saveAs(m_env.root() + "/no/such/folder.bmp");
+    QCOMPARE(m_ui->criticalTexts(), QStringList{MainB::MessageText(53)});
+    QVERIFY(::access((m_env.root() + "/no").c_str(), F_OK) != 0);
+}
+
+QTEST_MAIN(TestViewers)
+#include "tst_viewers.moc"
