@@ -64,8 +64,6 @@ Nx7DF::Nx7DF(QWidget *owner, bool viewer)
     paste->setObjectName(QStringLiteral("mBmp3"));
     connect(m_mBmp, &QMenu::aboutToShow, this, [paste] { paste->setEnabled(ClipboardHasFormat(false)); });
 
-    resize(480, 360);
-    RegB::RestoreWindowPlacement(this);
 }
 
 void Nx7DF::showAsStartupScreen()
@@ -78,13 +76,18 @@ void Nx7DF::showAsStartupScreen()
 
 Nx7DF *Nx7DF::VB4DrawGrphics(const std::string &sPath, QWidget *fmOwner)
 {
-    // Larger pictures are decoded to fit the screen; the caption keeps their own size.
+    // A picture larger than most of the screen is decoded to fit it; the caption keeps
+    // the picture's own size.
     const QScreen *screen = fmOwner ? fmOwner->screen() : QGuiApplication::primaryScreen();
-    const Viewers::Picture picture = Viewers::ReadPicture(sPath, screen ? screen->availableSize() : QSize());
+    const QSize room = screen ? screen->availableSize() * 9 / 10 : QSize();
+    const Viewers::Picture picture = Viewers::ReadPicture(sPath, room);
     auto *window = new Nx7DF(fmOwner, true);
     window->setPicture(picture.image, NameCodec::display(HelperLib::TavExtractFile(sPath))
                                           + QStringLiteral(" - %1 x %2").arg(picture.fileSize.width())
                                                 .arg(picture.fileSize.height()));
+    // Without a remembered placement the window takes the picture's size.
+    window->resize(picture.image.size().expandedTo(QSize(160, 120)));
+    RegB::RestoreWindowPlacement(window);
     window->show();
     return window;
 }
