@@ -7,9 +7,8 @@
 #include "TestEnvironment.h"
 #include "TextDecoding.h"
 #include "TextSearch.h"
+#include "ViewerTestSupport.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -36,25 +35,6 @@ std::string encoded(const QString &text, const char *codec)
     iconv_close(cd);
     out.resize(out.size() - outLeft);
     return out;
-}
-
-int errorOf(const std::function<void()> &run)
-{
-    try {
-        run();
-    } catch (const RunError &error) {
-        return error.number();
-    }
-    return 0;
-}
-
-std::string imageBytes(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes.toStdString();
 }
 
 // A 4 x 2 BMP with 8-bit RLE: each row one run of 4 pixels, then end of line / bitmap;
@@ -253,10 +233,8 @@ void TestViewerComponents::readsPictures_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QSize>("size");
-    QImage image(5, 3, QImage::Format_RGB32);
-    image.fill(Qt::green);
     for (const char *format : {"BMP", "PNG", "JPEG", "ICO"})
-        QTest::newRow(format) << QByteArray::fromStdString(imageBytes(image, format)) << QSize(5, 3);
+        QTest::newRow(format) << QByteArray::fromStdString(pictureBytes(QSize(5, 3), Qt::green, format)) << QSize(5, 3);
     // Qt writes no GIF: one red pixel, by hand.
     QTest::newRow("GIF") << QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xFF\x00\x00\x00\x00\x00"
                                        ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;", 35)
@@ -283,10 +261,8 @@ void TestViewerComponents::readsPictures()
 
 void TestViewerComponents::bigPictureIsDecodedToFit()
 {
-    QImage image(1600, 1200, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
     const std::string path = m_env.root() + "/big.jpg";
-    QVERIFY(writeFile(path, imageBytes(image, "JPEG")));
+    QVERIFY(writeFile(path, pictureBytes(QSize(1600, 1200), Qt::darkCyan, "JPEG")));
     const Viewers::Picture picture = Viewers::ReadPicture(path, QSize(400, 400));
     QCOMPARE(picture.fileSize, QSize(1600, 1200));
     QCOMPARE(picture.image.size(), QSize(400, 300));

@@ -9,10 +9,10 @@
 #include "SettingsStore.h"
 #include "TestEnvironment.h"
 #include "ViewerCommands.h"
+#include "ViewerTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCheckBox>
@@ -28,16 +28,6 @@
 #include <unistd.h>
 
 namespace {
-
-int errorOf(const std::function<void()> &run)
-{
-    try {
-        run();
-    } catch (const RunError &error) {
-        return error.number();
-    }
-    return 0;
-}
 
 QWidget *topLevel(const QString &name)
 {
@@ -256,14 +246,8 @@ void TestViewers::externalViewerGetsThePathAsOneArgument()
 
 void TestViewers::pictureWindow()
 {
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
     QWidget owner;
-    Nx7DF *window = Nx7DF::VB4DrawGrphics(file("red.bmp", png.toStdString()), &owner);
+    Nx7DF *window = Nx7DF::VB4DrawGrphics(file("red.bmp", pictureBytes(QSize(40, 30), Qt::red, "PNG")), &owner);
     QCOMPARE(window->windowTitle(), QStringLiteral("red.bmp - 40 x 30"));
     QCOMPARE(window->picture().pixelColor(5, 5), QColor(Qt::red));
 
@@ -292,13 +276,7 @@ void TestViewers::pictureErrorsOpenNoWindow()
 
 void TestViewers::saveAs()
 {
-    QImage image(3, 2, QImage::Format_RGB32);
-    image.fill(Qt::yellow);
-    QByteArray bmp;
-    QBuffer buffer(&bmp);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    Nx7DF *window = Nx7DF::VB4DrawGrphics(file("y.bmp", bmp.toStdString()), nullptr);
+    Nx7DF *window = Nx7DF::VB4DrawGrphics(file("y.bmp", pictureBytes(QSize(3, 2), Qt::yellow, "BMP")), nullptr);
     const std::string target = m_env.root() + "/saved \x95\x5C.bmp";
     window->saveAs(target);
     QVERIFY2(m_ui->criticalTexts().isEmpty(), qPrintable(m_ui->criticalTexts().join(u'|')));
