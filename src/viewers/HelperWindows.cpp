@@ -31,6 +31,8 @@ public:
         layout->addWidget(view);
         const int width = fixedPitch ? view->fontMetrics().horizontalAdvance(QString(80, u'0')) : 560;
         resize(width + 40, 420);
+        if (owner) // over the window it belongs to
+            move(owner->window()->frameGeometry().center() - rect().center());
         show();
     }
 
