@@ -1,8 +1,11 @@
 // The viewer windows and commands through their controls: the text viewer with find,
 // the find dialog, the dump, the external viewer, and the picture window.
+#include "Components.h"
+#include "FileList.h"
 #include "MessageTable.h"
 #include "Nx7DF.h"
 #include "Nx7EF.h"
+#include "Nx7F.h"
 #include "Nx7RF.h"
 #include "RunError.h"
 #include "ScriptedInteraction.h"
@@ -71,6 +74,8 @@ private slots:
     void pictureWindow();
     void pictureErrorsOpenNoWindow();
     void saveAs();
+    void keysOfTheMainWindow_data();
+    void keysOfTheMainWindow();
 
 private:
     TestEnvironment m_env;
@@ -87,8 +92,17 @@ void TestViewers::viewerShowsTheFileAndItsEncoding()
 {
     // "表示ab\r\nｶﾅ" in CP932, under a name that is CP932 too.
     const std::string path = file("\x95\x5C.txt", "\x95\x5C\x8E\xA6" "ab\r\n\xB6\xC5");
+    RegB::Settings().oPointV = 14;
+    RegB::Settings().oTab = 2; // 8 characters
     QWidget caller;
     Nx7EF *viewer = Nx7EF::VB4View(path, &caller);
+    QCOMPARE(viewer->Rt()->font().pointSize(), 14);
+    QCOMPARE(viewer->Rt()->tabStopDistance(), QFontMetricsF(viewer->Rt()->font()).horizontalAdvance(u' ') * 8);
+    QAction *noWrap = viewer->findChild<QAction *>(QStringLiteral("mFind8"));
+    QCOMPARE(viewer->Rt()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    noWrap->trigger();
+    QVERIFY(noWrap->isChecked());
+    QCOMPARE(viewer->Rt()->lineWrapMode(), QPlainTextEdit::NoWrap);
     QCOMPARE(viewer->windowTitle(), QStringLiteral("View - 表.txt [Shift_JIS]"));
     QCOMPARE(viewer->Rt()->toPlainText(), QStringLiteral("表示ab\nｶﾅ"));
     QCOMPARE(viewer->positionText(), QStringLiteral("1 :1"));
@@ -288,6 +302,50 @@ void TestViewers::saveAs()
     window->saveAs(m_env.root() + "/no/such/folder.bmp");
     QCOMPARE(m_ui->criticalTexts(), QStringList{MainB::MessageText(53)});
     QVERIFY(::access((m_env.root() + "/no").c_str(), F_OK) != 0);
+}
+
+void TestViewers::keysOfTheMainWindow_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("window"); // the window that opens, or empty
+    QTest::addColumn<int>("message");    // the message shown instead, or 0
+    const int shift = Qt::ShiftModifier;
+    QTest::newRow("Shift+V views") << "a.txt" << int(Qt::Key_V) << shift << "Nx7EF" << 0;
+    QTest::newRow("Enter views a text") << "a.txt" << int(Qt::Key_Return) << 0 << "Nx7EF" << 0;
+    QTest::newRow("Shift+M dumps") << "a.txt" << int(Qt::Key_M) << shift << "KelDump" << 0;
+    QTest::newRow("Shift+M on a FIFO") << "fifo" << int(Qt::Key_M) << shift << "" << 75;
+    QTest::newRow("G shows a picture") << "p.bmp" << int(Qt::Key_G) << 0 << "Nx7DF" << 0;
+    QTest::newRow("Enter on a picture") << "p.bmp" << int(Qt::Key_Return) << 0 << "Nx7DF" << 0;
+    QTest::newRow("Enter on a metafile") << "m.wmf" << int(Qt::Key_Return) << 0 << "" << 481;
+}
+
+void TestViewers::keysOfTheMainWindow()
+{
+    QFETCH(QString, name);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, window);
+    QFETCH(int, message);
+    const std::string folder = m_env.root() + "/shown";
+    ::mkdir(folder.c_str(), 0700);
+    writeFile(folder + "/a.txt", "text");
+    writeFile(folder + "/p.bmp", pictureBytes(QSize(8, 8), Qt::green, "BMP"));
+    writeFile(folder + "/m.wmf", "\xD7\xCD\xC6\x9A\0\0");
+    ::mkfifo((folder + "/fifo").c_str(), 0600);
+    MainB::LoadDll("Kel32.DLL");
+    RegB::Settings().curDir = folder;
+    RegB::Settings().oView.clear();
+    Nx7F main;
+    main.Form_Load(false);
+    MainB::Files().cursor = MainB::FindEntry(name, 0, 3);
+    QVERIFY(MainB::Files().cursor >= 0);
+    QTest::keyClick(&main, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (!window.isEmpty())
+        QVERIFY(topLevel(window));
+    QCOMPARE(m_ui->criticalTexts(), message ? QStringList{MainB::MessageText(message)} : QStringList());
+    closeAll();
 }
 
 QTEST_MAIN(TestViewers)
