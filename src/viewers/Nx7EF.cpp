@@ -125,7 +125,7 @@ void Nx7EF::load(const std::string &path)
     try {
         const Viewers::FileHead head = Viewers::ReadFileHead(path, kViewLimit);
         const Viewers::DecodedText decoded = Viewers::DecodeText(head.bytes, head.truncated());
-        m_haystack = decoded.text;
+        m_haystack = Viewers::BreakLongLines(decoded.text, kLongestLine);
         caption += QStringLiteral(" [%1]").arg(Viewers::EncodingName(decoded.encoding));
         if (head.truncated())
             caption += QStringLiteral(" (最初の%1MBです)").arg(kViewLimit >> 20);

@@ -2,7 +2,8 @@
 // The text viewer: one file as read-only text with its encoding in the caption, a
 // toolbar (copy, find, find next, close), the caret's "line :column", find and
 // whole-word find, and wrapping that can be switched off. A file longer than
-// kViewLimit shows its first kViewLimit bytes and says so in the caption.
+// kViewLimit shows its first kViewLimit bytes and says so in the caption; a line
+// longer than kLongestLine characters shows broken into several.
 #include "TextSearch.h"
 
 #include <QWidget>
@@ -20,6 +21,8 @@ class Nx7EF : public QWidget
     Q_OBJECT
 public:
     static constexpr uint64_t kViewLimit = 4u << 20;
+    // Longer lines are shown broken into lines of this many characters.
+    static constexpr qsizetype kLongestLine = 4096;
 
     // Opens a viewer on path, modeless, blocking only caller (nullptr: no caller)
     // while it is open. A file that cannot be read opens an empty viewer.

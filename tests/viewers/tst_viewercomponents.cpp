@@ -65,6 +65,8 @@ private slots:
     void detectsTheEncoding();
     void aCharacterCutByTheLimitIsDropped();
     void badBytesStayVisible();
+    void longLinesAreBroken_data();
+    void longLinesAreBroken();
     void find_data();
     void find();
     void wordCharacters();
@@ -134,6 +136,23 @@ void TestViewerComponents::badBytesStayVisible()
 {
     const Viewers::DecodedText decoded = Viewers::DecodeText(std::string("a\r\nb\rc\x80\xFF", 8), false);
     QCOMPARE(decoded.text, QStringLiteral("a\nb\nc\\x80\\xFF"));
+}
+
+void TestViewerComponents::longLinesAreBroken_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("short lines stay") << "abc\nde\n" << "abc\nde\n";
+    QTest::newRow("exactly the width") << "abcd\nabcd" << "abcd\nabcd";
+    QTest::newRow("longer lines break") << "abcdefghij\nxy" << "abcd\nefgh\nij\nxy";
+    QTest::newRow("a surrogate pair stays whole") << QStringLiteral("abc\U0001F600d") << QStringLiteral("abc\U0001F600\nd");
+}
+
+void TestViewerComponents::longLinesAreBroken()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(Viewers::BreakLongLines(text, 4), shown);
 }
 
 void TestViewerComponents::find_data()

@@ -153,15 +153,15 @@ void TestViewers::findWithNothingFound()
 
 void TestViewers::longFileShowsItsFirstPart()
 {
-    // A line of "あ" (3 UTF-8 bytes) that does not end at the limit.
+    // Lines "あい" (7 bytes with the line feed): the limit falls 2 bytes into an "あ".
     std::string text;
     while (text.size() < Nx7EF::kViewLimit + 10)
-        text += "\xE3\x81\x82";
+        text += "\xE3\x81\x82\xE3\x81\x84\n";
     Nx7EF *viewer = Nx7EF::VB4View(file("long.txt", text), nullptr);
     QCOMPARE(viewer->windowTitle(), QStringLiteral("View - long.txt [UTF-8] (最初の4MBです)"));
-    const QString shown = viewer->Rt()->toPlainText();
-    QCOMPARE(shown.size(), qsizetype(Nx7EF::kViewLimit / 3));
-    QVERIFY(!shown.contains(u'\\'));
+    const size_t whole = Nx7EF::kViewLimit / 7 * 7;
+    QCOMPARE(Nx7EF::kViewLimit - whole, uint64_t(2));
+    QCOMPARE(viewer->Rt()->toPlainText(), QString::fromUtf8(text.data(), qsizetype(whole)));
 }
 
 void TestViewers::fifoOpensAnEmptyViewer()

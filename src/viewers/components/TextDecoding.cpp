@@ -138,6 +138,22 @@ DecodedText DecodeText(std::string_view bytes, bool cut)
     return decoded;
 }
 
+QString BreakLongLines(const QString &text, qsizetype width)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / width + 1);
+    qsizetype column = 0;
+    for (const QChar c : text) {
+        if (c != u'\n' && column >= width && !c.isLowSurrogate()) {
+            out += u'\n';
+            column = 0;
+        }
+        out += c;
+        column = c == u'\n' ? 0 : column + 1;
+    }
+    return out;
+}
+
 QString EncodingName(TextEncoding encoding)
 {
     switch (encoding) {

@@ -19,6 +19,11 @@ struct DecodedText {
 // "\xHH", never dropped silently.
 DecodedText DecodeText(std::string_view bytes, bool cut);
 TextEncoding DetectEncoding(std::string_view bytes, bool cut);
+// The text with every line longer than width characters broken into lines of width
+// (never inside a surrogate pair): laying out one line of megabytes takes seconds and
+// hundreds of megabytes, while the same text in short lines shows at once.
+QString BreakLongLines(const QString &text, qsizetype width);
+
 // The name shown in the viewer's caption ("UTF-8", "Shift_JIS", ...).
 QString EncodingName(TextEncoding encoding);
 
