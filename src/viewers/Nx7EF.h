@@ -34,8 +34,6 @@ public:
     void FindNextMatch();
     void ToggleNoWrap();
 
-    // The search the next FindNextMatch continues (tests set it as the dialog would).
-    void setSearch(const Viewers::TextSearch &search) { m_search = search; }
     // Runs a find as FindFirst does after its dialog answered with options.
     void findWithOptions(const QString &text, int options);
 

@@ -25,4 +25,7 @@ void KelSetLastErr(int32_t code);
 // and the desktop sound theme exist; silently skipped elsewhere.
 void KelPlayWave(int which);
 
+// Declared beside their implementations: KelText and KelDump, the text and dump
+// windows, in viewers/HelperWindows.h.
+
 } // namespace HelperLib
