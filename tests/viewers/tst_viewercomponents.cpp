@@ -77,6 +77,7 @@ private slots:
     void readsPictures_data();
     void readsPictures();
     void bigPictureIsDecodedToFit();
+    void pictureAboveQtsDefaultLimitDecodes();
     void unreadablePicture_data();
     void unreadablePicture();
 
@@ -285,6 +286,16 @@ void TestViewerComponents::bigPictureIsDecodedToFit()
     const Viewers::Picture picture = Viewers::ReadPicture(path, QSize(400, 400));
     QCOMPARE(picture.fileSize, QSize(1600, 1200));
     QCOMPARE(picture.image.size(), QSize(400, 300));
+}
+
+void TestViewerComponents::pictureAboveQtsDefaultLimitDecodes()
+{
+    // 6000 x 6000 x 4 bytes = 144 MB, above the 128 MB Qt allows by default; a PNG
+    // cannot be decoded scaled, so it needs the raised limit.
+    const std::string path = m_env.root() + "/big.png";
+    QVERIFY(writeFile(path, pictureBytes(QSize(6000, 6000), Qt::white, "PNG")));
+    const Viewers::Picture picture = Viewers::ReadPicture(path, {});
+    QCOMPARE(picture.image.size(), QSize(6000, 6000));
 }
 
 void TestViewerComponents::unreadablePicture_data()

@@ -19,6 +19,8 @@ void RaiseImageAllocationLimit()
 
 Picture ReadPicture(const std::string &path, QSize room)
 {
+    static const bool limitRaised = (RaiseImageAllocationLimit(), true);
+    Q_UNUSED(limitRaised);
     RegularFile regular(path);
     // The reader works on the open descriptor: a name that is not UTF-8 never passes
     // through QString.

@@ -19,7 +19,7 @@ struct Picture {
 void RaiseImageAllocationLimit();
 
 // Reads the picture at path, scaled to fit within room when it is larger (an empty
-// room decodes at full size). Throws RunError: 53/70/75 as a file, 481 for content no
+// room decodes at full size). The first call raises the allocation limit. Throws RunError: 53/70/75 as a file, 481 for content no
 // reader understands, 7 when the picture is too big to decode.
 Picture ReadPicture(const std::string &path, QSize room);
 
