@@ -1,6 +1,8 @@
 #include "Nx7DF.h"
 
 #include "AtomicFile.h"
+#include "IconFile.h"
+#include "Interaction.h"
 #include "MessageTable.h"
 #include "NameCodec.h"
 #include "PictureFile.h"
@@ -21,6 +23,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 Nx7DF::Nx7DF(QWidget *parent)
@@ -92,6 +95,30 @@ Nx7DF *Nx7DF::VB4DrawGrphics(const std::string &sPath, QWidget *fmOwner)
     return window;
 }
 
+Nx7DF *Nx7DF::VB4DrawIcons(const std::string &sPath, QWidget *fmOwner)
+{
+    const QStyle *style = QApplication::style();
+    const int large = style->pixelMetric(QStyle::PM_LargeIconSize);
+    const int small = style->pixelMetric(QStyle::PM_SmallIconSize);
+    const Viewers::IconSet icons = Viewers::ReadIcons(sPath, QSize(large, large), QSize(small, small));
+    if (icons.count < 1)
+        return nullptr;
+    if (icons.large.empty()) {
+        interaction().notice(QStringLiteral("NX7"), QStringLiteral("False!!"));
+        return nullptr;
+    }
+    auto *window = new Nx7DF(fmOwner, true);
+    window->m_scroll->hide();
+    window->m_largeIcons = icons.large;
+    window->m_smallIcons = icons.small;
+    window->setWindowTitle(QStringLiteral("ｱｲｺﾝ - ") + NameCodec::display(HelperLib::TavExtractFile(sPath))
+                           + QStringLiteral(" %1個").arg(icons.count));
+    window->resize(320, 160);
+    RegB::RestoreWindowPlacement(window);
+    window->show();
+    return window;
+}
+
 void Nx7DF::setPicture(const QImage &image, const QString &caption)
 {
     m_picture = image;
@@ -150,7 +177,7 @@ bool Nx7DF::ClipboardHasFormat(bool wantText)
 
 void Nx7DF::contextMenuEvent(QContextMenuEvent *event)
 {
-    if (m_viewer)
+    if (m_viewer && m_largeIcons.empty())
         m_mBmp->popup(event->globalPos());
 }
 
@@ -171,10 +198,37 @@ void Nx7DF::closeEvent(QCloseEvent *event)
 
 void Nx7DF::paintEvent(QPaintEvent *)
 {
-    if (m_viewer)
-        return;
     QPainter painter(this);
-    VB4DrawStarting(painter);
+    if (!m_viewer)
+        VB4DrawStarting(painter);
+    else if (!m_largeIcons.empty())
+        drawIcons(painter);
+}
+
+void Nx7DF::drawIcons(QPainter &painter)
+{
+    // Rows of the large icons wrapping at the window's width, then the small ones
+    // below them at two thirds of the spacing; each at its own size.
+    const QStyle *s = style();
+    int w = s->pixelMetric(QStyle::PM_LargeIconSize);
+    int h = w;
+    int x = 0, y = 0;
+    const auto drawRow = [&](const std::vector<QImage> &icons) {
+        for (const QImage &icon : icons) {
+            painter.drawImage(x, y, icon);
+            x += w + 3;
+            if (x > width() - w) {
+                x = 0;
+                y += h + 3;
+            }
+        }
+    };
+    drawRow(m_largeIcons);
+    x = 0;
+    y += h + 3;
+    w = w * 2 / 3;
+    h = h * 2 / 3;
+    drawRow(m_smallIcons);
 }
 
 void Nx7DF::VB4DrawStarting(QPainter &painter)

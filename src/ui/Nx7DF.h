@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QWidget>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QMenu;
@@ -22,6 +23,10 @@ public:
     // shown throws RunError (no window opens): 53/70/75 as a file, 481 for content no
     // reader understands (WMF and EMF among them), 7 when it is too big to decode.
     static Nx7DF *VB4DrawGrphics(const std::string &sPath, QWidget *fmOwner);
+    // Shows the icons of sPath (an ICO or CUR file holds one), blocking fmOwner until
+    // closed. Nothing happens for a file without icons; "False!!" when they cannot be
+    // drawn. Returns the window, or nullptr when none opened.
+    static Nx7DF *VB4DrawIcons(const std::string &sPath, QWidget *fmOwner);
 
     QImage picture() const { return m_picture; }
     // The pop-up menu's actions.
@@ -40,6 +45,7 @@ protected:
 private:
     Nx7DF(QWidget *owner, bool viewer);
     void VB4DrawStarting(QPainter &painter);
+    void drawIcons(QPainter &painter);
     void setPicture(const QImage &image, const QString &caption);
     std::string SaveAsDialog();
 
@@ -48,4 +54,6 @@ private:
     QLabel *m_picView = nullptr;
     QMenu *m_mBmp = nullptr;
     QImage m_picture;
+    // Icon mode: the large and the small image of each icon.
+    std::vector<QImage> m_largeIcons, m_smallIcons;
 };

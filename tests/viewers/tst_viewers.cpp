@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCheckBox>
 #include <QImage>
 #include <QMenu>
@@ -38,6 +39,23 @@ QWidget *topLevel(const QString &name)
         if (w->objectName() == name && w->isVisible())
             return w;
     return nullptr;
+}
+
+// One icon file holding the images of several single-image ones.
+std::string joinIcons(const std::vector<std::string> &icons)
+{
+    const auto u16 = [](int v) { return std::string{char(v & 255), char(v >> 8)}; };
+    const auto u32 = [&](int v) { return u16(v & 0xFFFF) + u16(v >> 16); };
+    std::string header = u16(0) + u16(1) + u16(int(icons.size()));
+    std::string data;
+    int offset = 6 + 16 * int(icons.size());
+    for (const std::string &icon : icons) {
+        const std::string image = icon.substr(22);
+        header += icon.substr(6, 12) + u32(offset); // the entry with its new offset
+        data += image;
+        offset += int(image.size());
+    }
+    return header + data;
 }
 
 void closeAll()
@@ -74,6 +92,8 @@ private slots:
     void pictureWindow();
     void pictureErrorsOpenNoWindow();
     void saveAs();
+    void iconsOfAnIconFile();
+    void noIconsNoWindow();
     void keysOfTheMainWindow_data();
     void keysOfTheMainWindow();
 
@@ -302,6 +322,39 @@ void TestViewers::saveAs()
     window->saveAs(m_env.root() + "/no/such/folder.bmp");
     QCOMPARE(m_ui->criticalTexts(), QStringList{MainB::MessageText(53)});
     QVERIFY(::access((m_env.root() + "/no").c_str(), F_OK) != 0);
+}
+
+void TestViewers::iconsOfAnIconFile()
+{
+    const std::string path = file("two.ico", joinIcons({pictureBytes(QSize(16, 16), Qt::blue, "ICO"),
+                                                        pictureBytes(QSize(32, 32), Qt::red, "ICO")}));
+    QWidget owner;
+    owner.resize(200, 200);
+    Nx7DF *window = Nx7DF::VB4DrawIcons(path, &owner);
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), QStringLiteral("ｱｲｺﾝ - two.ico 1個"));
+    window->resize(200, 100);
+    const QImage shown = window->grab().toImage();
+    QCOMPARE(shown.pixelColor(31, 31), QColor(Qt::red));   // the large icon, 32 x 32
+    QCOMPARE(shown.pixelColor(15, 35 + 15), QColor(Qt::blue)); // the small one a row below
+    QVERIFY(shown.pixelColor(16, 35 + 16) != QColor(Qt::blue));
+    // No menu over icons.
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), window->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(window, &event);
+    QVERIFY(!window->popupMenu()->isVisible());
+}
+
+void TestViewers::noIconsNoWindow()
+{
+    QVERIFY(!Nx7DF::VB4DrawIcons(file("plain.txt", "text"), nullptr));
+    QVERIFY(!Nx7DF::VB4DrawIcons(m_env.root() + "/gone.ico", nullptr));
+    // An icon file whose image data ends after its header: known as an icon file, but
+    // nothing can be drawn.
+    const std::string cut = pictureBytes(QSize(32, 32), Qt::red, "ICO").substr(0, 22 + 40 + 8);
+    QVERIFY(!Nx7DF::VB4DrawIcons(file("cut.ico", cut), nullptr));
+    QCOMPARE(m_ui->asked().size(), size_t(1));
+    QCOMPARE(m_ui->asked()[0].text, QStringLiteral("False!!"));
+    QVERIFY(!topLevel(QStringLiteral("Nx7DF")));
 }
 
 void TestViewers::keysOfTheMainWindow_data()
