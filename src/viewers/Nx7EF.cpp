@@ -4,6 +4,7 @@
 #include "NameCodec.h"
 #include "Nx7RF.h"
 #include "RegularFile.h"
+#include "RtfText.h"
 #include "RunError.h"
 #include "SettingsStore.h"
 #include "TextDecoding.h"
@@ -124,9 +125,16 @@ void Nx7EF::load(const std::string &path)
         caption += QStringLiteral(" - ") + NameCodec::display(name);
     try {
         const Viewers::FileHead head = Viewers::ReadFileHead(path, kViewLimit);
-        const Viewers::DecodedText decoded = Viewers::DecodeText(head.bytes, head.truncated());
-        m_haystack = Viewers::BreakLongLines(decoded.text, kLongestLine);
-        caption += QStringLiteral(" [%1]").arg(Viewers::EncodingName(decoded.encoding));
+        QString text, kind = QStringLiteral("RTF");
+        if (Viewers::IsRtf(head.bytes)) {
+            text = Viewers::RtfToText(head.bytes);
+        } else {
+            Viewers::DecodedText decoded = Viewers::DecodeText(head.bytes, head.truncated());
+            text = std::move(decoded.text);
+            kind = Viewers::EncodingName(decoded.encoding);
+        }
+        m_haystack = Viewers::BreakLongLines(text, kLongestLine);
+        caption += QStringLiteral(" [%1]").arg(kind);
         if (head.truncated())
             caption += QStringLiteral(" (最初の%1MBです)").arg(kViewLimit >> 20);
     } catch (const RunError &) {

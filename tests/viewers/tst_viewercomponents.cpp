@@ -3,6 +3,7 @@
 #include "HexDump.h"
 #include "PictureFile.h"
 #include "RegularFile.h"
+#include "RtfText.h"
 #include "RunError.h"
 #include "TestEnvironment.h"
 #include "TextDecoding.h"
@@ -65,6 +66,8 @@ private slots:
     void detectsTheEncoding();
     void aCharacterCutByTheLimitIsDropped();
     void badBytesStayVisible();
+    void rtfText_data();
+    void rtfText();
     void longLinesAreBroken_data();
     void longLinesAreBroken();
     void find_data();
@@ -137,6 +140,34 @@ void TestViewerComponents::badBytesStayVisible()
 {
     const Viewers::DecodedText decoded = Viewers::DecodeText(std::string("a\r\nb\rc\x80\xFF", 8), false);
     QCOMPARE(decoded.text, QStringLiteral("a\nb\nc\\x80\\xFF"));
+}
+
+void TestViewerComponents::rtfText_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("tables left out, paragraphs and tabs kept")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0 Gothic;}}{\\colortbl;\\red0;}\\f0 abc\\par\r\ndef\\tab g}")
+        << "abc\ndef\tg";
+    QTest::newRow("CP932 in escapes") << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'93\\'fa\\'96\\'7b\\'b6}")
+                                      << QStringLiteral("日本ｶ");
+    QTest::newRow("932 when no code page is named") << QByteArray("{\\rtf1 \\'93\\'fa}") << QStringLiteral("日");
+    QTest::newRow("CP1252") << QByteArray("{\\rtf1\\ansi\\ansicpg1252 caf\\'e9}") << QStringLiteral("café");
+    QTest::newRow("unicode with stand-ins") << QByteArray("{\\rtf1\\uc1\\u26085?\\u26412\\'3f!}") << QStringLiteral("日本!");
+    QTest::newRow("negative unicode") << QByteArray("{\\rtf1\\uc0\\u-3 x}") << QStringLiteral("\uFFFDx");
+    QTest::newRow("ignorable destination") << QByteArray("{\\rtf1{\\*\\generator Foo;}x}") << "x";
+    QTest::newRow("picture left out") << QByteArray("{\\rtf1 a{\\pict\\pngblip 89504e47}b}") << "ab";
+    QTest::newRow("escaped braces") << QByteArray("{\\rtf1 a\\{b\\}c\\\\d}") << "a{b}c\\d";
+    QTest::newRow("junk numbers and a cut end")
+        << QByteArray("{\\rtf1 \\u99999999999999999999999 xy}}}\\'9") << QStringLiteral("\uFFFDy");
+}
+
+void TestViewerComponents::rtfText()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    QVERIFY(Viewers::IsRtf(rtf.toStdString()));
+    QCOMPARE(Viewers::RtfToText(rtf.toStdString()), text);
 }
 
 void TestViewerComponents::longLinesAreBroken_data()

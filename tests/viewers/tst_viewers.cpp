@@ -79,6 +79,7 @@ private slots:
     }
     void cleanup() { closeAll(); }
     void viewerShowsTheFileAndItsEncoding();
+    void rtfShowsItsText();
     void findAndFindNext();
     void findWithNothingFound();
     void longFileShowsItsFirstPart();
@@ -134,6 +135,13 @@ void TestViewers::viewerShowsTheFileAndItsEncoding()
     viewer->Rt()->selectAll();
     viewer->CopyText();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("表示ab\nｶﾅ"));
+}
+
+void TestViewers::rtfShowsItsText()
+{
+    Nx7EF *viewer = Nx7EF::VB4View(file("a.rtf", "{\\rtf1\\ansicpg932{\\fonttbl{\\f0 x;}}\\'95\\'5c\\par ab}"), nullptr);
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("View - a.rtf [RTF]"));
+    QCOMPARE(viewer->Rt()->toPlainText(), QStringLiteral("表\nab"));
 }
 
 void TestViewers::findAndFindNext()

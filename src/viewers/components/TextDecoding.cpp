@@ -138,6 +138,14 @@ DecodedText DecodeText(std::string_view bytes, bool cut)
     return decoded;
 }
 
+QString DecodeWith(const char *encoding, std::string_view bytes)
+{
+    std::string utf8;
+    if (!convert(encoding, bytes, false, false, utf8) && utf8.empty() && !bytes.empty())
+        convert("CP1252", bytes, false, false, utf8); // an encoding iconv does not know
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
 QString BreakLongLines(const QString &text, qsizetype width)
 {
     QString out;

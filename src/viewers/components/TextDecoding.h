@@ -19,6 +19,9 @@ struct DecodedText {
 // "\xHH", never dropped silently.
 DecodedText DecodeText(std::string_view bytes, bool cut);
 TextEncoding DetectEncoding(std::string_view bytes, bool cut);
+// The bytes in the iconv encoding named, each byte that does not convert shown "\xHH".
+QString DecodeWith(const char *encoding, std::string_view bytes);
+
 // The text with every line longer than width characters broken into lines of width
 // (never inside a surrogate pair): laying out one line of megabytes takes seconds and
 // hundreds of megabytes, while the same text in short lines shows at once.
