@@ -34,9 +34,9 @@ Nx7DF::Nx7DF(QWidget *parent)
     setFixedSize(320, 120);
 }
 
-Nx7DF::Nx7DF(QWidget *owner, bool viewer)
+Nx7DF::Nx7DF(QWidget *owner, ViewerRole)
     : QWidget(owner, Qt::Window)
-    , m_viewer(viewer)
+    , m_viewer(true)
 {
     setObjectName(QStringLiteral("Nx7DF"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -66,7 +66,6 @@ Nx7DF::Nx7DF(QWidget *owner, bool viewer)
     QAction *paste = m_mBmp->addAction(QStringLiteral("貼り付け(&P)"), this, &Nx7DF::pastePicture);
     paste->setObjectName(QStringLiteral("mBmp3"));
     connect(m_mBmp, &QMenu::aboutToShow, this, [paste] { paste->setEnabled(ClipboardHasFormat(false)); });
-
 }
 
 void Nx7DF::showAsStartupScreen()
@@ -84,7 +83,7 @@ Nx7DF *Nx7DF::VB4DrawGrphics(const std::string &sPath, QWidget *fmOwner)
     const QScreen *screen = fmOwner ? fmOwner->screen() : QGuiApplication::primaryScreen();
     const QSize room = screen ? screen->availableSize() * 9 / 10 : QSize();
     const Viewers::Picture picture = Viewers::ReadPicture(sPath, room);
-    auto *window = new Nx7DF(fmOwner, true);
+    auto *window = new Nx7DF(fmOwner, ViewerRole{});
     window->setPicture(picture.image, NameCodec::display(HelperLib::TavExtractFile(sPath))
                                           + QStringLiteral(" - %1 x %2").arg(picture.fileSize.width())
                                                 .arg(picture.fileSize.height()));
@@ -107,7 +106,7 @@ Nx7DF *Nx7DF::VB4DrawIcons(const std::string &sPath, QWidget *fmOwner)
         interaction().notice(QStringLiteral("NX7"), QStringLiteral("False!!"));
         return nullptr;
     }
-    auto *window = new Nx7DF(fmOwner, true);
+    auto *window = new Nx7DF(fmOwner, ViewerRole{});
     window->m_scroll->hide();
     window->m_largeIcons = icons.large;
     window->m_smallIcons = icons.small;

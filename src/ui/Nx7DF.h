@@ -43,7 +43,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    Nx7DF(QWidget *owner, bool viewer);
+    // The picture and icon window, owned by owner.
+    struct ViewerRole {};
+    Nx7DF(QWidget *owner, ViewerRole);
     void VB4DrawStarting(QPainter &painter);
     void drawIcons(QPainter &painter);
     void setPicture(const QImage &image, const QString &caption);
