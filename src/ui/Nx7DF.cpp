@@ -190,8 +190,11 @@ void Nx7DF::keyPressEvent(QKeyEvent *event)
 
 void Nx7DF::closeEvent(QCloseEvent *event)
 {
-    if (m_viewer)
+    if (m_viewer) {
         RegB::SaveWindowPlacement(this);
+        if (QWidget *owner = parentWidget())
+            owner->activateWindow(); // the owner takes the keys again
+    }
     QWidget::closeEvent(event);
 }
 
