@@ -5,7 +5,6 @@
 #include "Nx7RF.h"
 #include "RegularFile.h"
 #include "RtfText.h"
-#include "RunError.h"
 #include "SettingsStore.h"
 #include "TextDecoding.h"
 #include "WindowPlacement.h"
@@ -110,38 +109,35 @@ void Nx7EF::applyFont()
 
 Nx7EF *Nx7EF::VB4View(const std::string &path, QWidget *caller)
 {
+    // Read first: a file that cannot be shown gives its message and opens no window.
+    const Viewers::FileHead head = Viewers::ReadFileHead(path, kViewLimit);
     auto *viewer = new Nx7EF(caller);
-    viewer->load(path);
-    viewer->show();
+    viewer->showFile(path, head);
     viewer->Rt_SelChange();
     return viewer;
 }
 
-void Nx7EF::load(const std::string &path)
+void Nx7EF::showFile(const std::string &path, const Viewers::FileHead &head)
 {
     QString caption = QStringLiteral("View");
     const std::string name = HelperLib::TavExtractFile(path);
     if (!name.empty())
         caption += QStringLiteral(" - ") + NameCodec::display(name);
-    try {
-        const Viewers::FileHead head = Viewers::ReadFileHead(path, kViewLimit);
-        QString text, kind = QStringLiteral("RTF");
-        if (Viewers::IsRtf(head.bytes)) {
-            text = Viewers::RtfToText(head.bytes);
-        } else {
-            Viewers::DecodedText decoded = Viewers::DecodeText(head.bytes, head.truncated());
-            text = std::move(decoded.text);
-            kind = Viewers::EncodingName(decoded.encoding);
-        }
-        m_haystack = Viewers::BreakLongLines(text, kLongestLine);
-        caption += QStringLiteral(" [%1]").arg(kind);
-        if (head.truncated())
-            caption += QStringLiteral(" (最初の%1MBです)").arg(kViewLimit >> 20);
-    } catch (const RunError &) {
-        // As before: a file that cannot be read leaves the viewer empty.
+    QString text, kind = QStringLiteral("RTF");
+    if (Viewers::IsRtf(head.bytes)) {
+        text = Viewers::RtfToText(head.bytes);
+    } else {
+        Viewers::DecodedText decoded = Viewers::DecodeText(head.bytes, head.truncated());
+        text = std::move(decoded.text);
+        kind = Viewers::EncodingName(decoded.encoding);
     }
+    caption += QStringLiteral(" [%1]").arg(kind);
+    if (head.truncated())
+        caption += QStringLiteral(" (最初の%1MBです)").arg(kViewLimit >> 20);
+    m_haystack = Viewers::BreakLongLines(text, kLongestLine);
     m_Rt->setPlainText(m_haystack);
     setWindowTitle(caption);
+    show();
 }
 
 QString Nx7EF::positionText() const

@@ -4,6 +4,7 @@
 // whole-word find, and wrapping that can be switched off. A file longer than
 // kViewLimit shows its first kViewLimit bytes and says so in the caption; a line
 // longer than kLongestLine characters shows broken into several.
+#include "RegularFile.h"
 #include "TextSearch.h"
 
 #include <QWidget>
@@ -25,7 +26,8 @@ public:
     static constexpr qsizetype kLongestLine = 4096;
 
     // Opens a viewer on path, modeless, blocking only caller (nullptr: no caller)
-    // while it is open. A file that cannot be read opens an empty viewer.
+    // while it is open. A file that cannot be read throws RunError (53 missing, 70 no
+    // permission, 75 a FIFO, device or folder) and opens no window.
     static Nx7EF *VB4View(const std::string &path, QWidget *caller);
 
     // The pop-up menu's actions and the toolbar's buttons share these.
@@ -47,7 +49,7 @@ protected:
 
 private:
     explicit Nx7EF(QWidget *caller);
-    void load(const std::string &path);
+    void showFile(const std::string &path, const Viewers::FileHead &head);
     void applyFont();
     void findFrom(qsizetype start);
     void ShowFindResult();

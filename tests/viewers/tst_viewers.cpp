@@ -83,7 +83,7 @@ private slots:
     void findAndFindNext();
     void findWithNothingFound();
     void longFileShowsItsFirstPart();
-    void fifoOpensAnEmptyViewer();
+    void unreadableFilesGiveTheirNumber();
     void findDialog_data();
     void findDialog();
     void emptyFindTextKeepsTheDialog();
@@ -192,14 +192,16 @@ void TestViewers::longFileShowsItsFirstPart()
     QCOMPARE(viewer->Rt()->toPlainText(), QString::fromUtf8(text.data(), qsizetype(whole)));
 }
 
-void TestViewers::fifoOpensAnEmptyViewer()
+void TestViewers::unreadableFilesGiveTheirNumber()
 {
-    const std::string path = m_env.root() + "/fifo";
-    QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
-    Nx7EF *viewer = Nx7EF::VB4View(path, nullptr); // returns: no writer is waited for
-    QCOMPARE(viewer->windowTitle(), QStringLiteral("View - fifo"));
-    QVERIFY(viewer->Rt()->toPlainText().isEmpty());
-    QCOMPARE(errorOf([&] { MainB::ShowDump(nullptr, path); }), 75);
+    const std::string fifo = m_env.root() + "/fifo";
+    QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+    // Both return at once: no writer is waited for.
+    QCOMPARE(errorOf([&] { Nx7EF::VB4View(fifo, nullptr); }), 75);
+    QCOMPARE(errorOf([&] { MainB::ShowDump(nullptr, fifo); }), 75);
+    QCOMPARE(errorOf([&] { Nx7EF::VB4View(m_env.root() + "/gone.txt", nullptr); }), 53);
+    QVERIFY(!topLevel(QStringLiteral("Nx7EF")));
+    QVERIFY(!topLevel(QStringLiteral("KelDump")));
 }
 
 void TestViewers::findDialog_data()
@@ -377,6 +379,7 @@ void TestViewers::keysOfTheMainWindow_data()
     QTest::newRow("Enter views a text") << "a.txt" << int(Qt::Key_Return) << 0 << "Nx7EF" << 0;
     QTest::newRow("Shift+M dumps") << "a.txt" << int(Qt::Key_M) << shift << "KelDump" << 0;
     QTest::newRow("Shift+M on a FIFO") << "fifo" << int(Qt::Key_M) << shift << "" << 75;
+    QTest::newRow("Shift+V on a FIFO") << "fifo" << int(Qt::Key_V) << shift << "" << 75;
     QTest::newRow("G shows a picture") << "p.bmp" << int(Qt::Key_G) << 0 << "Nx7DF" << 0;
     QTest::newRow("Enter on a picture") << "p.bmp" << int(Qt::Key_Return) << 0 << "Nx7DF" << 0;
     QTest::newRow("Enter on a metafile") << "m.wmf" << int(Qt::Key_Return) << 0 << "" << 481;
