@@ -30,9 +30,7 @@ IconSet ReadIcons(const std::string &path, QSize largeSize, QSize smallSize)
     IconSet icons;
     QFile device;
     try {
-        RegularFile regular(path);
-        if (!device.open(regular.release(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-            return icons;
+        RegularFile(path).handTo(device);
     } catch (const RunError &) {
         return icons; // no file, no icons
     }

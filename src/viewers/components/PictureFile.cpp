@@ -21,12 +21,8 @@ Picture ReadPicture(const std::string &path, QSize room)
 {
     static const bool limitRaised = (RaiseImageAllocationLimit(), true);
     Q_UNUSED(limitRaised);
-    RegularFile regular(path);
-    // The reader works on the open descriptor: a name that is not UTF-8 never passes
-    // through QString.
     QFile device;
-    if (!device.open(regular.release(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        throw RunError(75, path);
+    RegularFile(path).handTo(device);
     QImageReader reader(&device);
     if (!reader.canRead())
         throw RunError(481, path);

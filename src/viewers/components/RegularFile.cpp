@@ -2,6 +2,7 @@
 
 #include "RunError.h"
 
+#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -37,11 +38,11 @@ RegularFile::~RegularFile()
         ::close(m_fd);
 }
 
-int RegularFile::release()
+void RegularFile::handTo(QFile &device)
 {
-    const int fd = m_fd;
+    if (!device.open(m_fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        throw RunError(75);
     m_fd = -1;
-    return fd;
 }
 
 FileHead ReadFileHead(const std::string &path, uint64_t maxBytes)

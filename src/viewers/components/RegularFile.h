@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+class QFile;
+
 namespace Viewers {
 
 // An open regular file; closes its descriptor when it goes.
@@ -19,8 +21,9 @@ public:
 
     int fd() const { return m_fd; }
     uint64_t size() const { return m_size; }
-    // Hands the descriptor over to a new owner.
-    int release();
+    // Hands the descriptor over to device, which closes it (QFile on a descriptor:
+    // a name that is not UTF-8 never passes through QString).
+    void handTo(QFile &device);
 
 private:
     int m_fd = -1;
