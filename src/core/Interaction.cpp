@@ -21,6 +21,7 @@ public:
         return false;
     }
     QString getDrive() override { return {}; }
+    bool getCopyDestination(int, bool, std::string &, bool &) override { return false; }
     void beep() override {}
     void setBusy(bool) override {}
     void statusText(const QString &) override {}

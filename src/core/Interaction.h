@@ -10,8 +10,9 @@
 class Interaction
 {
 public:
-    enum class Answer { Yes, YesToAll, No, Cancel };
-    enum class Buttons { YesNo, YesNoCancel, YesAllNoCancel };
+    enum class Answer { Yes, YesToAll, No, Cancel, Ok };
+    // OkCancel is a warning: it shows the exclamation icon, answered Ok or Cancel.
+    enum class Buttons { YesNo, YesNoCancel, YesAllNoCancel, OkCancel };
 
     virtual ~Interaction() = default;
 
@@ -33,6 +34,9 @@ public:
                            std::string &answer) = 0;
     // Drive input: the upper-case drive letter, or empty on cancel.
     virtual QString getDrive() = 0;
+    // The copy or move destination for a cursor entry of kind entryKind: true, the
+    // folder (bytes) and whether "no questions" was ticked on OK; false on cancel.
+    virtual bool getCopyDestination(int entryKind, bool move, std::string &folder, bool &noConfirmation) = 0;
     virtual void beep() = 0;
     virtual void setBusy(bool busy) = 0;
     virtual void statusText(const QString &text) = 0;

@@ -1,5 +1,8 @@
 #include "Path.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace MainB {
 
 std::string AddPathSeparator(std::string_view path)
@@ -15,6 +18,30 @@ std::string WithoutTrailingSlash(std::string path)
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
     return path;
+}
+
+std::string AbsolutePath(std::string_view path, std::string_view base)
+{
+    if (path.empty())
+        return {};
+    const std::string joined = path.front() == '/' ? std::string(path) : AddPathSeparator(base) + std::string(path);
+    std::vector<std::string_view> segments;
+    const std::string_view text(joined);
+    for (size_t start = 0; start < text.size();) {
+        const size_t slash = std::min(text.find('/', start), text.size());
+        const std::string_view segment = text.substr(start, slash - start);
+        if (segment == "..") {
+            if (!segments.empty())
+                segments.pop_back();
+        } else if (!segment.empty() && segment != ".") {
+            segments.push_back(segment);
+        }
+        start = slash + 1;
+    }
+    std::string result;
+    for (std::string_view segment : segments)
+        (result += '/') += segment;
+    return result.empty() ? "/" : result;
 }
 
 bool IsDriveOnly(std::string_view path)

@@ -12,6 +12,11 @@ std::string AddPathSeparator(std::string_view path);
 // The path without trailing "/" ("/a/b//" -> "/a/b"); the root "/" stays.
 std::string WithoutTrailingSlash(std::string path);
 
+// path made absolute against the absolute folder base, with "." and ".." segments
+// and doubled "/" resolved by the text (as a shell's cd does); an absolute path is
+// only tidied, and empty stays empty.
+std::string AbsolutePath(std::string_view path, std::string_view base);
+
 // True for a bare drive ("D:") or a drive root ("D:/" or "D:\"): the letters that
 // stand for mounted file systems in the drive chooser.
 bool IsDriveOnly(std::string_view path);

@@ -63,8 +63,8 @@ void DeleteByList()
     if (ui.question(QStringLiteral("ﾌｧｲﾙの削除確認"),
                     QStringLiteral("ﾌｫﾙﾀﾞ '") + NameCodec::display(folder)
                         + QStringLiteral("' 内のﾌｧｲﾙを指定どおりに削除します。"),
-                    Interaction::Buttons::YesNo)
-        != Interaction::Answer::Yes)
+                    Interaction::Buttons::OkCancel)
+        != Interaction::Answer::Ok)
         return;
     const std::string listFile = RegB::Settings().oList;
     if (!MainB::PathExists(listFile, 0)) {

@@ -27,10 +27,11 @@ void copyOrMove(bool move)
     if (!hasWork())
         return;
     std::string dest;
-    const int result = AskCopyDestination(MainB::EntryKind(MainB::Files().cursor), move, dest);
-    if (result < 0)
+    bool noConfirmation = false;
+    if (!interaction().getCopyDestination(MainB::EntryKind(MainB::Files().cursor), move, dest, noConfirmation))
         return;
-    FileOperate(move ? FO_MOVE : FO_COPY, result == 1 ? FOF_NOCONFIRMATION : 0, dest);
+    FileOperate(move ? FileOps::Operation::Move : FileOps::Operation::Copy, noConfirmation ? unsigned(FileOps::NoConfirmation) : 0u,
+                dest);
 }
 
 } // namespace
@@ -51,10 +52,10 @@ void DeleteCommand(bool shift)
     if (!hasWork())
         return;
     const SettingsStore &settings = RegB::Settings();
-    int flags = settings.oConf ? FOF_NOCONFIRMATION : 0;
+    unsigned flags = settings.oConf ? unsigned(FileOps::NoConfirmation) : 0u;
     if (shift || settings.oUndo)
-        flags |= FOF_ALLOWUNDO;
-    if (!FileOperate(FO_DELETE, flags, {}))
+        flags |= FileOps::AllowUndo;
+    if (!FileOperate(FileOps::Operation::Delete, flags, {}))
         SetReRead(false);
 }
 
@@ -68,8 +69,8 @@ void DeleteTreeCommand()
     Interaction &ui = interaction();
     if (ui.question(QStringLiteral("ﾌｫﾙﾀﾞの削除確認"),
                     QStringLiteral("ﾌｫﾙﾀﾞ '") + NameCodec::display(path) + QStringLiteral("' を削除します。"),
-                    Interaction::Buttons::YesNo)
-        != Interaction::Answer::Yes)
+                    Interaction::Buttons::OkCancel)
+        != Interaction::Answer::Ok)
         return;
     ui.setBusy(true);
     ui.statusText(QStringLiteral("Folder Killing..."));
@@ -87,7 +88,7 @@ void DropFiles(const std::vector<std::string> &paths)
     Interaction &ui = interaction();
     ui.setBusy(true);
     FileOps::RunFileOperation({FileOps::Operation::Copy, paths, MainB::Files().currentFolder,
-                               FOF_SILENT | FOF_NOCONFIRMATION});
+                               FileOps::Silent | FileOps::NoConfirmation});
     SetReRead(true);
     ui.setBusy(false);
 }

@@ -19,12 +19,6 @@ namespace {
 
 bool g_reRead = false;
 
-CopyDestinationDialog &copyDestinationDialog()
-{
-    static CopyDestinationDialog dialog;
-    return dialog;
-}
-
 // The same folder on disk, however it is spelled: another case on a file system that
 // ignores case, a trailing "/", a link to it. (Comparing the texts ignoring case would
 // send a copy meant for "/a/Work" into "/a/work" on Linux.)
@@ -101,11 +95,11 @@ std::string MarkedPathList()
     return FileOps::JoinSourceList(paths);
 }
 
-bool FileOperate(int operation, int flags, const std::string &destination)
+bool FileOperate(FileOps::Operation operation, unsigned flags, const std::string &destination)
 {
     const FileList &files = MainB::Files();
-    const std::string dest = operation == FO_DELETE ? std::string() : absoluteFolder(destination);
-    g_reRead = operation == FO_DELETE || operation == FO_MOVE;
+    const std::string dest = operation == FileOps::Operation::Delete ? std::string() : absoluteFolder(destination);
+    g_reRead = operation == FileOps::Operation::Delete || operation == FileOps::Operation::Move;
     const bool intoShownFolder = !dest.empty() && sameFolder(files.currentFolder, dest);
     std::string sources;
     if (files.count() > 0 && files.markCount() > 0) {
@@ -114,7 +108,7 @@ bool FileOperate(int operation, int flags, const std::string &destination)
         sources = MarkedPathList();
     } else if (files.count() > 0 && MainB::EntryKind(files.cursor) == 3) {
         const std::string &name = files.entry(files.cursor).name;
-        sources = operation == FO_COPY && RegB::Settings().oSame
+        sources = operation == FileOps::Operation::Copy && RegB::Settings().oSame
             ? FileOps::JoinSourceList({MainB::AddPathSeparator(inShownFolder(name)) + "*.*"})
             : FileOps::JoinSourceList({MainB::CursorPath()});
     } else {
@@ -133,10 +127,10 @@ bool FileOperate(int operation, int flags, const std::string &destination)
     ui.setBusy(true);
     ui.statusText(QStringLiteral("File Operating..."));
     const bool done =
-        FileOps::SHFileOperation(FileOps::Operation(operation), sources, dest, unsigned(flags)) == 0;
+        FileOps::SHFileOperation(operation, sources, dest, flags) == 0;
     ui.setBusy(false);
     if (done) {
-        if (operation == FO_COPY)
+        if (operation == FileOps::Operation::Copy)
             RegB::AddToHistory(RegB::Settings().dirCopy, dest);
         ui.beep();
     } else {
@@ -162,25 +156,14 @@ bool DuplicateInFolder(const std::string &name, const std::string &dest)
     if (MainB::PathExists(target, 0)
         && ui.question(QStringLiteral("NX7"),
                        QStringLiteral("ﾌｧｲﾙ '") + answer + QStringLiteral("' は既に存在しますが、上書きｺﾋﾟｰします。"),
-                       Interaction::Buttons::YesNo)
-            != Interaction::Answer::Yes)
+                       Interaction::Buttons::OkCancel)
+            != Interaction::Answer::Ok)
         return false;
     if (const int err = copyFile(inShownFolder(name), target)) {
         MainB::ShowMessage(RunError::fromErrno(err));
         return false;
     }
     return true;
-}
-
-void SetCopyDestinationDialog(CopyDestinationDialog dialog)
-{
-    copyDestinationDialog() = std::move(dialog);
-}
-
-int AskCopyDestination(int iDir, bool bMove, std::string &sRtnDir)
-{
-    const CopyDestinationDialog &dialog = copyDestinationDialog();
-    return dialog ? dialog(iDir, bMove, sRtnDir) : -1;
 }
 
 } // namespace MiscB

@@ -2,13 +2,11 @@
 // The one copy, move and delete path of the commands: the marked entries (or the
 // cursor entry) go to the file-operation engine; a copy or move into the shown folder
 // duplicates each file under a name the user types instead.
-#include <functional>
+#include "OperationTypes.h"
+
 #include <string>
 
 namespace MiscB {
-
-enum FileOperation { FO_MOVE = 1, FO_COPY = 2, FO_DELETE = 3 };
-enum FileOperationFlag { FOF_SILENT = 0x04, FOF_NOCONFIRMATION = 0x10, FOF_ALLOWUNDO = 0x40 };
 
 // Whether the shown folder must be re-read after the command (the dispatcher then
 // calls RefreshList). Every command entry point sets it.
@@ -19,20 +17,13 @@ void SetReRead(bool reRead);
 // one more NUL. Empty when the list has no entries.
 std::string MarkedPathList();
 
-// Copies (FO_COPY), moves (FO_MOVE) or deletes (FO_DELETE) the marked entries, or the
-// cursor entry when none is marked, with the engine's flags; dest is the destination
-// folder (ignored by delete). True when it was carried out: everything done, or at
-// least one duplicate made in the shown folder. A failure shows message -2.
-bool FileOperate(int operation, int flags, const std::string &dest);
+// Copies, moves or deletes the marked entries, or the cursor entry when none is
+// marked, with the engine's flags (FileOps::Flag); dest is the destination folder
+// (ignored by delete). True when it was carried out: everything done, or at least
+// one duplicate made in the shown folder. A failure shows message -2.
+bool FileOperate(FileOps::Operation operation, unsigned flags, const std::string &dest);
 
 // Copies name (in the current folder) into dest under a new name the user types.
 bool DuplicateInFolder(const std::string &name, const std::string &dest);
-
-// The copy-destination dialog as the commands see it: returns -1 on cancel, 0 on OK,
-// 1 on OK with "no questions" ticked, and puts the chosen folder into sRtnDir. The
-// program installs the real dialog (Nx7CF::VB4SetCopy); until then it cancels.
-using CopyDestinationDialog = std::function<int(int iDir, bool bMove, std::string &sRtnDir)>;
-void SetCopyDestinationDialog(CopyDestinationDialog dialog);
-int AskCopyDestination(int iDir, bool bMove, std::string &sRtnDir);
 
 } // namespace MiscB

@@ -2,6 +2,7 @@
 
 #include "KeyValueStore.h"
 #include "NameCodec.h"
+#include "Path.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -10,6 +11,7 @@
 #include <tuple>
 #include <type_traits>
 #include <cstdlib>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,7 +75,7 @@ SettingsStore &Settings()
     return settings;
 }
 
-std::string StoreFilePath()
+std::string ConfigFolder()
 {
     std::string base;
     if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
@@ -82,7 +84,21 @@ std::string StoreFilePath()
         base = std::string(home) + "/.config";
     else
         base = "/tmp";
-    return base + "/TAVS/NX7.conf";
+    return base + "/TAVS/";
+}
+
+std::string StoreFilePath()
+{
+    return ConfigFolder() + "NX7.conf";
+}
+
+std::string HomeFolder()
+{
+    if (const char *home = std::getenv("HOME"); home && *home == '/')
+        return MainB::WithoutTrailingSlash(home);
+    if (const passwd *account = ::getpwuid(::getuid()); account && account->pw_dir && *account->pw_dir == '/')
+        return MainB::WithoutTrailingSlash(account->pw_dir);
+    return "/";
 }
 
 std::string ProgramFolder()
@@ -161,14 +177,14 @@ void ReadStore(const KeyValueStore &store, SettingsStore &s)
                 s.color[i] = defaults[i];
     }
 
-    const std::string editor = FindTextEditor();
-    s.oEdit = ReadSettingString(store, kMainKey, "OEdit", editor);
-    s.oView = ReadSettingString(store, kMainKey, "OView", editor);
+    s.foundEditor = FindTextEditor();
+    s.oEdit = ReadSettingString(store, kMainKey, "OEdit", "");
+    s.oView = ReadSettingString(store, kMainKey, "OView", "");
     s.oFont = ReadSettingString(store, kMainKey, "OFont", kDefaultFont);
     s.oFontV = ReadSettingString(store, kMainKey, "OFontV", kDefaultFont);
     s.oUnPack = ReadSettingString(store, kMainKey, "OUnPack", "");
-    const std::string backup = ProgramFolder() + "NX7._UP";
-    const std::string list = ProgramFolder() + "NX7.LST";
+    const std::string backup = ConfigFolder() + "NX7._UP";
+    const std::string list = ConfigFolder() + "NX7.LST";
     s.oBackup = ReadSettingString(store, kMainKey, "OBackup", backup);
     if (s.oBackup.empty())
         s.oBackup = backup;

@@ -37,7 +37,9 @@ struct SettingsStore {
     std::string curDir;
     ColorTable color{};
     std::array<WindowPlacement, WindowSlotCount> placements{};
-    std::string oEdit, oView, oFont, oFontV, oUnPack, oBackup, oList;
+    // "OEdit"/"OView": the editor and viewer the user chose; empty while none is chosen.
+    std::string oEdit, oView;
+    std::string oFont, oFontV, oUnPack, oBackup, oList;
     int oPoint = 10, oPointV = 10, oCenter = 250, oDrag = 5, oTab = 1;
     bool oUndo = false, oSame = false, oConf = false, oEntr = false, oExpl = false,
          oWave = false, oSfx = false;
@@ -45,6 +47,13 @@ struct SettingsStore {
     SlotList findFile, findDir;         // searched names and texts, searched folders
     std::array<ToolEntry, kListSlots> tools;
     std::string toolBar; // the toolbar's button layout, kept by the toolbar itself
+
+    // The text editor found on this machine at start; never stored, so an editor
+    // installed later takes effect while the user has chosen none.
+    std::string foundEditor;
+    // The programs in force: the user's choice, else the editor found.
+    const std::string &editor() const { return oEdit.empty() ? foundEditor : oEdit; }
+    const std::string &viewer() const { return oView.empty() ? foundEditor : oView; }
 };
 
 namespace RegB {
@@ -56,10 +65,16 @@ SettingsStore &Settings();
 extern const std::string kMainKey;  // "TAVS\NX7"
 extern const std::string kFindKey;  // "TAVS\NX7\FIND"
 extern const std::string kToolKey;  // "TAVS\NX7\CMD"
-// $XDG_CONFIG_HOME/TAVS/NX7.conf (XDG_CONFIG_HOME defaults to ~/.config).
+// $XDG_CONFIG_HOME/TAVS/ (XDG_CONFIG_HOME defaults to ~/.config): the store and the
+// files a Windows program kept beside itself (the delete list, the backup jobs).
+std::string ConfigFolder();
+// ConfigFolder() + "NX7.conf".
 std::string StoreFilePath();
 // The folder of the executable, with a trailing "/".
 std::string ProgramFolder();
+// The user's home folder ($HOME, else the account's), without a trailing "/": shown
+// when no start folder is known.
+std::string HomeFolder();
 
 // What happened to the store file at the last LoadSettings.
 struct LoadReport {

@@ -1,9 +1,7 @@
 #include "FileProgressWindow.h"
 
-#include "FileOperate.h"
 #include "NameCodec.h"
 #include "NumberText.h"
-#include "Nx7CF.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -26,29 +24,37 @@ QString captionOf(FileOps::Operation operation)
 
 } // namespace
 
-FileProgressWindow::FileProgressWindow(FileOps::Operation operation, std::function<void()> cancel, QWidget *parent)
+FileProgressWindow::FileProgressWindow(const FileOps::Request &request, std::function<void()> cancel, QWidget *parent)
     : QDialog(parent)
     , m_cancel(std::move(cancel))
 {
     setObjectName(QStringLiteral("FileProgressWindow"));
-    setWindowTitle(captionOf(operation));
+    setWindowTitle(captionOf(request.operation));
     setWindowModality(Qt::ApplicationModal);
     auto *layout = new QVBoxLayout(this);
     m_lblItem = new QLabel(this);
     m_lblItem->setObjectName(QStringLiteral("lblItem"));
     m_lblItem->setMinimumWidth(420);
+    m_lblTarget = new QLabel(QStringLiteral("先: ") + NameCodec::display(request.destination), this);
+    m_lblTarget->setObjectName(QStringLiteral("lblTarget"));
+    m_lblTarget->setVisible(request.operation != FileOps::Operation::Delete);
     m_lblCount = new QLabel(this);
     m_lblCount->setObjectName(QStringLiteral("lblCount"));
     m_barBytes = new QProgressBar(this);
     m_barBytes->setObjectName(QStringLiteral("barBytes"));
     m_barBytes->setRange(0, 1000);
+    m_lblSpeed = new QLabel(this);
+    m_lblSpeed->setObjectName(QStringLiteral("lblSpeed"));
     m_cmdCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     layout->addWidget(m_lblItem);
+    layout->addWidget(m_lblTarget);
     layout->addWidget(m_lblCount);
     layout->addWidget(m_barBytes);
+    layout->addWidget(m_lblSpeed);
     layout->addWidget(m_cmdCancel, 0, Qt::AlignRight);
     connect(m_cmdCancel, &QPushButton::clicked, this, &FileProgressWindow::cmdCancel_Click);
+    m_clock.start();
     show();
 }
 
@@ -61,6 +67,12 @@ void FileProgressWindow::update(const FileOps::Progress &state)
     const uint64_t total = state.bytesTotal ? state.bytesTotal : state.itemsTotal;
     const uint64_t done = state.bytesTotal ? state.bytesDone : state.itemsDone;
     m_barBytes->setValue(total ? int(std::min<uint64_t>(done, total) * 1000 / total) : 0);
+    // A delete moves no data: it has no speed to show.
+    m_lblSpeed->setVisible(state.bytesTotal > 0);
+    m_rate.sample(m_clock.elapsed(), state.bytesDone);
+    m_lblSpeed->setText(QStringLiteral("速度: %1    残り時間: %2")
+                            .arg(TransferRate::speedText(m_rate.bytesPerSecond()),
+                                 TransferRate::timeText(m_rate.secondsLeft(state.bytesTotal))));
 }
 
 void FileProgressWindow::cmdCancel_Click()
@@ -86,10 +98,7 @@ void FileProgressWindow::keyPressEvent(QKeyEvent *event)
 
 void InstallFileOperationWindows(QWidget *mainWindow)
 {
-    FileOps::SetProgressViewFactory([mainWindow](FileOps::Operation operation, std::function<void()> cancel) {
-        return std::make_unique<FileProgressWindow>(operation, std::move(cancel), mainWindow);
-    });
-    MiscB::SetCopyDestinationDialog([mainWindow](int iDir, bool bMove, std::string &sRtnDir) {
-        return Nx7CF::VB4SetCopy(iDir, bMove, sRtnDir, mainWindow);
+    FileOps::SetProgressViewFactory([mainWindow](const FileOps::Request &request, std::function<void()> cancel) {
+        return std::make_unique<FileProgressWindow>(request, std::move(cancel), mainWindow);
     });
 }

@@ -1,9 +1,12 @@
 #pragma once
-// The window of a long copy, move or delete: the item at work, items and bytes done of
-// the total, and Cancel. The engine's runner opens it once the work lasts a moment.
+// The window of a long copy, move or delete: the item at work, the target folder,
+// items and bytes done of the total, the speed and the time left, and Cancel. The
+// engine's runner opens it once the work lasts a moment.
 #include "ProgressView.h"
+#include "TransferRate.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QLabel;
 class QProgressBar;
@@ -13,7 +16,7 @@ class FileProgressWindow : public QDialog, public FileOps::ProgressView
 {
     Q_OBJECT
 public:
-    FileProgressWindow(FileOps::Operation operation, std::function<void()> cancel, QWidget *parent = nullptr);
+    FileProgressWindow(const FileOps::Request &request, std::function<void()> cancel, QWidget *parent = nullptr);
 
     void update(const FileOps::Progress &state) override;
 
@@ -25,12 +28,15 @@ private:
     void cmdCancel_Click();
 
     std::function<void()> m_cancel;
+    QElapsedTimer m_clock;
+    TransferRate m_rate;
     QLabel *m_lblItem;
+    QLabel *m_lblTarget;
     QLabel *m_lblCount;
     QProgressBar *m_barBytes;
+    QLabel *m_lblSpeed;
     QPushButton *m_cmdCancel;
 };
 
-// Installs the program's windows for the file operations: the progress window and the
-// destination dialog (Nx7CF) of the copy and move commands.
+// Installs the program's progress window for the file operations.
 void InstallFileOperationWindows(QWidget *mainWindow);

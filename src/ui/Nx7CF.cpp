@@ -4,6 +4,7 @@
 #include "Interaction.h"
 #include "NameCodec.h"
 #include "SettingsStore.h"
+#include "TypedFolderBox.h"
 #include "WindowPlacement.h"
 
 #include <QCheckBox>
@@ -56,8 +57,7 @@ Nx7CF::Nx7CF(QWidget *parent)
     }
     auto *lblDest = named(new QLabel(QStringLiteral("先(&D):"), this), "lblDest");
     m_cboDest = named(new QComboBox(this), "cboDest");
-    m_cboDest->setEditable(true);
-    m_cboDest->setInsertPolicy(QComboBox::NoInsert);
+    MakeTypedFolderBox(m_cboDest);
     lblDest->setBuddy(m_cboDest);
     auto *label2 = named(new QLabel(QStringLiteral("履歴(&H):"), this), "Label2");
     m_cboHist = named(new QComboBox(this), "cboHist");
@@ -113,9 +113,9 @@ int Nx7CF::VB4SetCopy(int iDir, bool bMove, std::string &sRtnDir, QWidget *paren
     interaction().setBusy(false);
     dialog.exec();
     if (!dialog.accepted())
-        return -1;
+        return Cancelled;
     sRtnDir = dialog.destination();
-    return dialog.noConfirmation() ? 1 : 0;
+    return dialog.noConfirmation() ? OkNoConfirmation : Ok;
 }
 
 void Nx7CF::prepare(int iDir, bool bMove)

@@ -14,11 +14,14 @@ class Nx7CF : public QDialog
 {
     Q_OBJECT
 public:
+    // The results of VB4SetCopy.
+    enum Result { Cancelled = -1, Ok = 0, OkNoConfirmation = 1 };
+
     explicit Nx7CF(QWidget *parent = nullptr);
 
-    // Shows the dialog modally for a cursor entry of kind iDir. Returns -1 on cancel
-    // (sRtnDir untouched), 0 on OK, 1 on OK with chkConf ticked; on OK sRtnDir gets
-    // the destination.
+    // Shows the dialog modally for a cursor entry of kind iDir. Returns Cancelled
+    // (sRtnDir untouched), Ok, or OkNoConfirmation when chkConf is ticked; on OK
+    // sRtnDir gets the destination.
     static int VB4SetCopy(int iDir, bool bMove, std::string &sRtnDir, QWidget *parent = nullptr);
 
     // Fills the controls for a call (step 2 to 6 of VB4SetCopy).

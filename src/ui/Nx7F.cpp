@@ -116,10 +116,12 @@ void Nx7F::Form_Load(bool secondInstance)
     disableMenusOfAbsentComponents();
 
     SettingsStore &settings = RegB::Settings();
-    if (MainB::PathExists(settings.curDir, 16))
+    // With no folder known (or the one known gone), the user's home: the program's own
+    // folder is a build or system folder on Linux.
+    if (MainB::PathExists(settings.curDir, AttrFolder))
         MainB::ChangeFolder(settings.curDir, true);
     else
-        MainB::ChangeFolder(RegB::ProgramFolder(), true);
+        MainB::ChangeFolder(RegB::HomeFolder(), true);
     settings.curDir = MainB::Files().currentFolder;
     m_lastWidthAccepted = width();
     LayoutPanes(m_splitterLeft);
@@ -161,7 +163,8 @@ void Nx7F::closeEvent(QCloseEvent *event)
 {
     if (!m_unloaded) {
         m_unloaded = true;
-        RegB::SaveWindowPlacement(this, m_splitterLeft);
+        // Rolled up, the window is only its title bar: remember the size it rolls back to.
+        RegB::SaveWindowPlacement(this, m_splitterLeft, m_rolledUp ? m_unrolledSize : QSize());
         MainB::ExitProgram();
     }
     event->accept();

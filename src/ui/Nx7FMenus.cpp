@@ -112,8 +112,10 @@ void Nx7F::buildMenus()
                     {"mEditor", "編集(&E)", 'E', ShiftBit}, {"mStr", "文字列(&J)", 'J'}});
 
     QMenu *archive = addMenu(bar, "mA", "書庫関連(&A)");
-    addItems(addSubmenu(archive, "mPack", "圧縮(&P)"),
-             {{"mPack0", "LZH", 'P', ShiftBit}, {"mPack1", "ISH", 'I', ShiftBit}, {"mPack2", "ZIP", 'Z', ShiftBit}});
+    addItems(addSubmenu(archive, "mPack", "圧縮'(&P)"),
+             {{"mPack0", "&LHA", 'P', ShiftBit}, {"mPack1", "&ISH", 'I', ShiftBit}, {"mPack2", "&ZIP", 'Z', ShiftBit},
+              {"mPack3", "&CAB"}});
+    action("mPack3")->setEnabled(false); // there is no CAB packing
     addItems(archive, {{"mUnPack", "復元(&U)", 'U'}});
 
     QMenu *disk = addMenu(bar, "mDrive", "ﾃﾞｨｽｸ(&D)");

@@ -3,6 +3,7 @@
 #include "Drives.h"
 #include "NameCodec.h"
 #include "SettingsStore.h"
+#include "TypedFolderBox.h"
 #include "WindowPlacement.h"
 
 #include <QComboBox>
@@ -32,8 +33,7 @@ Nx7IF::Nx7IF(QWidget *parent)
     m_txtInp->setObjectName(QStringLiteral("txtInp"));
     m_cboInp = new QComboBox(this);
     m_cboInp->setObjectName(QStringLiteral("cboInp"));
-    m_cboInp->setEditable(true);
-    m_cboInp->setInsertPolicy(QComboBox::NoInsert);
+    MakeTypedFolderBox(m_cboInp);
     m_cboInp->setMinimumContentsLength(40);
     m_Drv = new QListWidget(this);
     m_Drv->setObjectName(QStringLiteral("Drv"));

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "Components.h"
+#include "FileList.h"
 #include "FileProgressWindow.h"
 #include "KeyValueStore.h"
 #include "MessageTable.h"
@@ -8,6 +9,7 @@
 #include "Nx7DF.h"
 #include "Nx7F.h"
 #include "Path.h"
+#include "QtJapanese.h"
 #include "SettingsStore.h"
 #include "Shutdown.h"
 #include "WidgetInteraction.h"
@@ -73,9 +75,12 @@ bool InitEnvironment(const std::string &commandLine)
             interaction().notice(QStringLiteral("NX7"), QStringLiteral("設定ファイルを読めなかったため、既定の設定で起動しました。\n") + where);
         });
     }
+    std::string &curDir = RegB::Settings().curDir;
     const std::string folder = StartFolderOf(commandLine);
     if (!folder.empty())
-        RegB::Settings().curDir = folder;
+        curDir = folder;
+    // A relative folder (given or stored) means one below where the program was started.
+    curDir = AbsolutePath(curDir, CurrentFolder());
     return true;
 }
 
@@ -86,6 +91,7 @@ int Main(int argc, char **argv)
         std::setlocale(LC_CTYPE, "C.UTF-8");
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral("1.10"));
+    InstallQtJapanese(app);
     // The stored font names are the Windows ones; VL Gothic keeps the same metrics
     // idea (half-width katakana on a 1:2 grid).
     QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), {QStringLiteral("VL PGothic"), QStringLiteral("IPAPGothic")});

@@ -1,19 +1,28 @@
 #include "WidgetInteraction.h"
 
+#include "Nx7CF.h"
 #include "Nx7IF.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
+// A box asked while a modal window is up (the progress window of a file operation)
+// belongs to that window, so it opens above it.
+QWidget *WidgetInteraction::boxParent() const
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal ? modal : m_parent;
+}
+
 void WidgetInteraction::critical(const QString &title, const QString &text)
 {
-    QMessageBox::critical(m_parent, title, text);
+    QMessageBox::critical(boxParent(), title, text);
 }
 
 void WidgetInteraction::notice(const QString &title, const QString &text)
 {
-    QMessageBox::information(m_parent, title, text);
+    QMessageBox::information(boxParent(), title, text);
 }
 
 void WidgetInteraction::warning(const QString &title, const QString &text)
@@ -25,7 +34,12 @@ void WidgetInteraction::warning(const QString &title, const QString &text)
 
 Interaction::Answer WidgetInteraction::question(const QString &title, const QString &text, Buttons buttons)
 {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, m_parent);
+    if (buttons == Buttons::OkCancel) {
+        QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok | QMessageBox::Cancel, boxParent());
+        box.setDefaultButton(QMessageBox::Ok);
+        return box.exec() == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
+    }
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, boxParent());
     QPushButton *yes = box.addButton(QMessageBox::Yes);
     QPushButton *all = buttons == Buttons::YesAllNoCancel ? box.addButton(QMessageBox::YesToAll) : nullptr;
     QPushButton *no = box.addButton(QMessageBox::No);
@@ -58,6 +72,13 @@ bool WidgetInteraction::getFolder(const QString &prompt, const QString &title, c
 QString WidgetInteraction::getDrive()
 {
     return Nx7IF::VB4GetDrv(m_parent);
+}
+
+bool WidgetInteraction::getCopyDestination(int entryKind, bool move, std::string &folder, bool &noConfirmation)
+{
+    const int result = Nx7CF::VB4SetCopy(entryKind, move, folder, m_parent);
+    noConfirmation = result == Nx7CF::OkNoConfirmation;
+    return result != Nx7CF::Cancelled;
 }
 
 void WidgetInteraction::beep()

@@ -22,11 +22,14 @@ public:
     bool getFolder(const QString &prompt, const QString &title, const std::string &initial,
                    std::string &answer) override;
     QString getDrive() override;
+    bool getCopyDestination(int entryKind, bool move, std::string &folder, bool &noConfirmation) override;
     void beep() override;
     void setBusy(bool busy) override;
     void statusText(const QString &text) override;
 
 private:
+    QWidget *boxParent() const;
+
     QWidget *m_parent = nullptr;
     std::function<void(const QString &)> m_statusSink;
     bool m_busy = false;

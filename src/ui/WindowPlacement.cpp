@@ -31,13 +31,13 @@ void RestoreWindowPlacement(QWidget *window)
     window->move(area.left() + r.x / kTwipsPerPixel, area.top() + r.y / kTwipsPerPixel);
 }
 
-void SaveWindowPlacement(QWidget *window, int separatorLeft)
+void SaveWindowPlacement(QWidget *window, int separatorLeft, QSize normalSize)
 {
     const int slot = WindowSlotOf(window->objectName());
     if (slot < 0 || (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     const QRect area = screenArea(window);
-    const QRect frame(window->frameGeometry().topLeft(), window->size());
+    const QRect frame(window->frameGeometry().topLeft(), normalSize.isValid() ? normalSize : window->size());
     Settings().placements[size_t(slot)] = {(frame.x() - area.left()) * kTwipsPerPixel,
                                            (frame.y() - area.top()) * kTwipsPerPixel,
                                            frame.width() * kTwipsPerPixel, frame.height() * kTwipsPerPixel};

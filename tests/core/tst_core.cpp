@@ -16,6 +16,8 @@ class TestCore : public QObject
 private slots:
     void addPathSeparator_data();
     void addPathSeparator();
+    void absolutePath_data();
+    void absolutePath();
     void isDriveOnly_data();
     void isDriveOnly();
     void extract_data();
@@ -48,6 +50,27 @@ void TestCore::addPathSeparator()
     QFETCH(QByteArray, path);
     QFETCH(QByteArray, expected);
     QCOMPARE(QByteArray::fromStdString(MainB::AddPathSeparator(path.toStdString())), expected);
+}
+
+void TestCore::absolutePath_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("absolute");
+    QTest::newRow("relative") << QByteArray("sub") << QByteArray("/start/here/sub");
+    QTest::newRow("dot") << QByteArray(".") << QByteArray("/start/here");
+    QTest::newRow("up and down") << QByteArray("./../here//sub/") << QByteArray("/start/here/sub");
+    QTest::newRow("above the root") << QByteArray("../../../x") << QByteArray("/x");
+    QTest::newRow("absolute stays") << QByteArray("/a/b") << QByteArray("/a/b");
+    QTest::newRow("root") << QByteArray("/") << QByteArray("/");
+    QTest::newRow("Shift-JIS ending in 0x5C") << QByteArray("\x95\x5c") << QByteArray("/start/here/\x95\x5c");
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+}
+
+void TestCore::absolutePath()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, absolute);
+    QCOMPARE(QByteArray::fromStdString(MainB::AbsolutePath(path.toStdString(), "/start/here")), absolute);
 }
 
 void TestCore::isDriveOnly_data()

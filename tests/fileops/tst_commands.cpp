@@ -30,27 +30,14 @@ void mark(std::initializer_list<const char *> names)
         MainB::Files().setMark(IndexOf(name), true);
 }
 
-// The destination dialog answered by the test: its result and folder, and what it was shown.
-struct DialogScript
+// The questions asked after the destination dialog, which a copy or move asks first.
+std::vector<ScriptedInteraction::Asked> askedAfterDestination(const ScriptedInteraction &ui)
 {
-    int result = 0;
-    std::string folder;
-    int calls = 0;
-    int shownKind = -1;
-    bool shownMove = false;
-    DialogScript()
-    {
-        SetCopyDestinationDialog([this](int iDir, bool bMove, std::string &sRtnDir) {
-            ++calls;
-            shownKind = iDir;
-            shownMove = bMove;
-            if (result >= 0)
-                sRtnDir = folder;
-            return result;
-        });
-    }
-    ~DialogScript() { SetCopyDestinationDialog({}); }
-};
+    const auto &asked = ui.asked();
+    if (asked.empty() || asked.front().kind != u"destination")
+        return asked;
+    return {asked.begin() + 1, asked.end()};
+}
 
 const QString kOperationFailed = QStringLiteral("ﾌｧｲﾙ･ｵﾍﾟﾚｰｼｮﾝに失敗しました。");
 
@@ -91,14 +78,14 @@ private slots:
     void copyMarkedFiles()
     {
         ScriptedInteraction ui;
-        DialogScript dialog;
-        dialog.folder = m_out;
+        ui.chooseDestination(m_out);
         mark({"a.txt", "c.txt"});
 
         CopyCommand();
 
-        QCOMPARE(dialog.calls, 1);
-        QVERIFY(!dialog.shownMove);
+        QCOMPARE(ui.asked().size(), size_t(1));
+        QCOMPARE(ui.asked()[0].kind, QStringLiteral("destination"));
+        QCOMPARE(ui.asked()[0].title, QStringLiteral("ｺﾋﾟｰ"));
         const TreeSnapshot out = SnapshotTree(m_out);
         QCOMPARE(out.files.size(), size_t(2));
         QCOMPARE(out.files.at("a.txt"), readFile(m_here + "/a.txt"));
@@ -123,15 +110,17 @@ private slots:
         QFETCH(QString, cursor);
         QFETCH(int, calls);
         ScriptedInteraction ui;
-        DialogScript dialog;
-        dialog.result = -1;
+        for (int i = 0; i < 2 * calls; ++i)
+            ui.cancelInput();
         cursorTo(cursor.toStdString());
 
         CopyCommand();
         MoveCommand();
 
-        QCOMPARE(dialog.calls, 2 * calls);
-        QVERIFY(ui.asked().empty());
+        QCOMPARE(int(ui.asked().size()), 2 * calls);
+        for (const ScriptedInteraction::Asked &asked : ui.asked())
+            QCOMPARE(asked.kind, QStringLiteral("destination"));
+        QVERIFY(ui.scriptUsedUp());
     }
 
     // With "OSame" a copied folder's contents land directly in the destination.
@@ -150,14 +139,13 @@ private slots:
         QFETCH(bool, move);
         QFETCH(QString, lands);
         ScriptedInteraction ui;
-        DialogScript dialog;
-        dialog.folder = m_out;
+        ui.chooseDestination(m_out);
         RegB::Settings().oSame = oSame;
         cursorTo("sub");
 
         move ? MoveCommand() : CopyCommand();
 
-        QCOMPARE(dialog.shownKind, 3);
+        QCOMPARE(ui.asked().front().entryKind, 3);
         QCOMPARE(readFile(m_out + "/" + lands.toStdString()), std::string("x"));
         QCOMPARE(Exists(m_here + "/sub"), !move);
         QCOMPARE(ReRead(), move);
@@ -166,40 +154,37 @@ private slots:
     void moveMarkedFiles()
     {
         ScriptedInteraction ui;
-        DialogScript dialog;
-        dialog.folder = m_out;
+        ui.chooseDestination(m_out);
         mark({"a.txt", "b.txt"});
 
         MoveCommand();
 
-        QVERIFY(dialog.shownMove);
+        QCOMPARE(ui.asked().front().title, QStringLiteral("移動"));
         QVERIFY(!Exists(m_here + "/a.txt") && !Exists(m_here + "/b.txt"));
         QCOMPARE(readFile(m_out + "/a.txt"), std::string("content of a.txt"));
         QVERIFY(ReRead());
         QVERIFY(RegB::Settings().dirCopy[0].empty()); // a move adds nothing to the history
     }
 
-    // chkConf ticked (result 1) overwrites without a question; otherwise the user is
-    // asked, and a "no" makes the operation fail with message -2.
+    // chkConf ticked overwrites without a question; otherwise the user is asked, and a
+    // "no" makes the operation fail with message -2.
     void overwriteAndNoQuestions_data()
     {
-        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("noConfirmation");
         QTest::addColumn<bool>("answerNo");
         QTest::addColumn<bool>("replaced");
-        QTest::newRow("no questions") << 1 << false << true;
-        QTest::newRow("asked, no") << 0 << true << false;
+        QTest::newRow("no questions") << true << false << true;
+        QTest::newRow("asked, no") << false << true << false;
     }
     void overwriteAndNoQuestions()
     {
-        QFETCH(int, result);
+        QFETCH(bool, noConfirmation);
         QFETCH(bool, answerNo);
         QFETCH(bool, replaced);
         ScriptedInteraction ui;
+        ui.chooseDestination(m_out, noConfirmation);
         if (answerNo)
             ui.answer(Answer::No);
-        DialogScript dialog;
-        dialog.result = result;
-        dialog.folder = m_out;
         WriteFile(m_out + "/a.txt", "old");
         cursorTo("a.txt");
 
@@ -217,20 +202,20 @@ private slots:
     void duplicateMarkedInShownFolder()
     {
         ScriptedInteraction ui;
+        ui.chooseDestination(m_here + "/");
         ui.typeText(QStringLiteral("first-copy"));
         ui.cancelInput();
-        DialogScript dialog;
-        dialog.folder = m_here + "/";
         mark({"a.txt", "c.txt"});
         const std::string first = IndexOf("a.txt") < IndexOf("c.txt") ? "a.txt" : "c.txt";
 
         CopyCommand();
 
-        QCOMPARE(ui.asked().size(), size_t(2));
-        QCOMPARE(ui.asked()[0].title, QStringLiteral("新しいﾌｧｲﾙ名の入力"));
-        QCOMPARE(ui.asked()[0].text, QStringLiteral("このﾌｫﾙﾀﾞには既に '%1' ﾌｧｲﾙが存在します。\n\n新しいﾌｧｲﾙ名を")
-                                         .arg(QString::fromStdString(first)));
-        QCOMPARE(ui.asked()[0].initial, QString::fromStdString(first));
+        const auto asked = askedAfterDestination(ui);
+        QCOMPARE(asked.size(), size_t(2));
+        QCOMPARE(asked[0].title, QStringLiteral("新しいﾌｧｲﾙ名の入力"));
+        QCOMPARE(asked[0].text, QStringLiteral("このﾌｫﾙﾀﾞには既に '%1' ﾌｧｲﾙが存在します。\n\n新しいﾌｧｲﾙ名を")
+                                    .arg(QString::fromStdString(first)));
+        QCOMPARE(asked[0].initial, QString::fromStdString(first));
         QCOMPARE(readFile(m_here + "/first-copy"), "content of " + first);
         QVERIFY(ReRead());
         QVERIFY(RegB::Settings().dirCopy[0].empty());
@@ -240,15 +225,15 @@ private slots:
     void folderInAnotherCaseIsAnotherFolder()
     {
         ScriptedInteraction ui;
-        DialogScript dialog;
-        dialog.folder = m_scratch->path() + "/HERE";
-        mkdir(dialog.folder.c_str(), 0755);
+        const std::string other = m_scratch->path() + "/HERE";
+        mkdir(other.c_str(), 0755);
+        ui.chooseDestination(other);
         cursorTo("a.txt");
 
         CopyCommand();
 
-        QVERIFY(ui.asked().empty());
-        QCOMPARE(readFile(dialog.folder + "/a.txt"), std::string("content of a.txt"));
+        QVERIFY(askedAfterDestination(ui).empty());
+        QCOMPARE(readFile(other + "/a.txt"), std::string("content of a.txt"));
     }
 
     void duplicateOfCursorFile_data()
@@ -259,8 +244,8 @@ private slots:
         QTest::addColumn<QString>("critical");
         QTest::newRow("new name") << "new.txt" << -1 << true << QString();
         QTest::newRow("same name, other case") << "A.TXT" << -1 << false << MainB::RunTimeErrorText(58);
-        QTest::newRow("existing, OK") << "b.txt" << int(Answer::Yes) << true << QString();
-        QTest::newRow("existing, cancel") << "b.txt" << int(Answer::No) << false << QString();
+        QTest::newRow("existing, OK") << "b.txt" << int(Answer::Ok) << true << QString();
+        QTest::newRow("existing, cancel") << "b.txt" << int(Answer::Cancel) << false << QString();
     }
     void duplicateOfCursorFile()
     {
@@ -269,11 +254,10 @@ private slots:
         QFETCH(bool, made);
         QFETCH(QString, critical);
         ScriptedInteraction ui;
+        ui.chooseDestination(m_here);
         ui.typeText(typed);
         if (overwriteAnswer >= 0)
             ui.answer(Answer(overwriteAnswer));
-        DialogScript dialog;
-        dialog.folder = m_here;
         cursorTo("a.txt");
 
         CopyCommand();
@@ -370,7 +354,7 @@ private slots:
         QFETCH(bool, yes);
         ScriptedInteraction ui;
         if (asked)
-            ui.answer(yes ? Answer::Yes : Answer::No);
+            ui.answer(yes ? Answer::Ok : Answer::Cancel);
         RegB::Settings().oConf = true; // asked whatever "OConf" says
         cursorTo(cursor.toStdString());
 
@@ -379,6 +363,7 @@ private slots:
         QCOMPARE(ui.asked().size(), size_t(asked));
         if (asked) {
             QCOMPARE(ui.asked()[0].title, QStringLiteral("ﾌｫﾙﾀﾞの削除確認"));
+            QVERIFY(ui.asked()[0].buttons == Interaction::Buttons::OkCancel);
             QCOMPARE(ui.asked()[0].text, QStringLiteral("ﾌｫﾙﾀﾞ '%1/sub' を削除します。").arg(QString::fromStdString(m_here)));
         }
         QCOMPARE(Exists(m_here + "/sub"), !yes);
@@ -430,7 +415,7 @@ private slots:
         QFETCH(QByteArray, list);
         QFETCH(QStringList, removed);
         ScriptedInteraction ui;
-        ui.answer(Answer::Yes);
+        ui.answer(Answer::Ok);
         const std::string folder = m_here + "/sub";
         for (const char *name : {"a.txt", "b.log", "noext", ".hidden.txt", "readonly.txt", "inner/c.txt"}) {
             if (std::string(name) == "inner/c.txt")
@@ -446,6 +431,7 @@ private slots:
         for (const char *name : {"a.txt", "b.log", "noext", ".hidden.txt", "readonly.txt", "inner/c.txt", "x"})
             QCOMPARE(Exists(folder + "/" + name), !removed.contains(QLatin1String(name)));
         QCOMPARE(ui.asked().at(0).title, QStringLiteral("ﾌｧｲﾙの削除確認"));
+        QVERIFY(ui.asked().at(0).buttons == Interaction::Buttons::OkCancel);
         QCOMPARE(ui.statusTexts(), QStringList({QStringLiteral("Files Killing..."), QString()}));
         QVERIFY(!ReRead());
     }
@@ -465,7 +451,7 @@ private slots:
         QFETCH(int, message);
         ScriptedInteraction ui;
         if (message == -21)
-            ui.answer(Answer::Yes);
+            ui.answer(Answer::Ok);
         RegB::Settings().oList = m_out + "/NX7.LST";
         if (listExists)
             WriteFile(RegB::Settings().oList, "*\n");

@@ -92,7 +92,7 @@ private slots:
         const TreeSnapshot before = SnapshotTree(f.src);
         ScriptedCallbacks cb;
 
-        const Result r = run(Operation(operation), {f.src}, f.src + "/sub/deeper", 0x10, cb);
+        const Result r = run(Operation(operation), {f.src}, f.src + "/sub/deeper", NoConfirmation, cb);
 
         QVERIFY(r.code() != 0);
         QCOMPARE(cb.failures.size(), size_t(1));
@@ -112,7 +112,7 @@ private slots:
         QTest::newRow("no skips one") << QList<Answer>{Answer::No, Answer::Yes} << 0u << 2 << QList<bool>{false, true} << 1;
         QTest::newRow("yes to all asks once") << QList<Answer>{Answer::YesToAll} << 0u << 1 << QList<bool>{true, true} << 0;
         QTest::newRow("cancel stops") << QList<Answer>{Answer::Cancel} << 0u << 1 << QList<bool>{false, false} << 2;
-        QTest::newRow("no confirmation flag") << QList<Answer>{} << 0x10u << 0 << QList<bool>{true, true} << 0;
+        QTest::newRow("no confirmation flag") << QList<Answer>{} << unsigned(NoConfirmation) << 0 << QList<bool>{true, true} << 0;
     }
     void overwriteAnswers()
     {
@@ -372,7 +372,7 @@ private slots:
         QTest::addColumn<bool>("copied");
         QTest::newRow("asked, yes") << 0u << true << true << true;
         QTest::newRow("asked, no") << 0u << false << true << false;
-        QTest::newRow("no confirmation") << 0x10u << false << false << true;
+        QTest::newRow("no confirmation") << unsigned(NoConfirmation) << false << false << true;
     }
     void missingDestination()
     {

@@ -5,6 +5,7 @@
 #include "FileOperation.h"
 #include "LossCheck.h"
 #include "ScriptedCallbacks.h"
+#include "StaleTemporaries.h"
 #include "TreeSnapshot.h"
 
 #include <QTest>
@@ -133,6 +134,47 @@ private slots:
         const std::string loss = FindLoss(original, SnapshotTree(scratch.path() + "/src"),
                                           SnapshotTree(scratch.path() + "/dst/src"), op == Operation::Copy);
         QVERIFY2(loss.empty(), loss.c_str());
+    }
+
+    // A later copy into the folder clears the temporaries of processes that are gone,
+    // and only those.
+    void staleTemporariesGoNextTime_data()
+    {
+        QTest::addColumn<bool>("noUnnamed");
+        QTest::newRow("file system without unnamed files") << true;
+        QTest::newRow("unnamed files: no temporary name, no sweep") << false;
+    }
+    void staleTemporariesGoNextTime()
+    {
+        QFETCH(bool, noUnnamed);
+        ScratchFolder scratch;
+        const std::string dst = scratch.path() + "/dst";
+        mkdir(dst.c_str(), 0755);
+        WriteFile(scratch.path() + "/a", "a");
+        const pid_t gone = fork();
+        if (gone == 0)
+            _exit(0);
+        waitpid(gone, nullptr, 0);
+        const std::string dead = ".nx7-" + std::to_string(gone) + "-3.part";
+        const std::string mine = ".nx7-" + std::to_string(getpid()) + "-999.part";
+        const std::string init = ".nx7-1-7.part";
+        const std::string otherForm = ".nx7-12345.part";
+        for (const std::string &name : {dead, mine, init, otherForm})
+            WriteFile(dst + "/" + name, "partial");
+        QCOMPARE(OwnerOfTemporary(dead), gone);
+        QCOMPARE(OwnerOfTemporary(otherForm), 0);
+        FaultyFileIo::Plan plan;
+        plan.noUnnamed = noUnnamed;
+        FaultyFileIo io(plan);
+        ScriptedCallbacks callbacks;
+
+        QCOMPARE(FileOperation(io, callbacks).run({Operation::Copy, {scratch.path() + "/a"}, dst, 0}).code(), 0);
+
+        const std::vector<std::string> left = SnapshotTree(dst).temporaries;
+        const auto kept = [&](const std::string &name) { return std::count(left.begin(), left.end(), name) == 1; };
+        QCOMPARE(kept(dead), !noUnnamed);
+        for (const std::string &name : {mine, init, otherForm})
+            QVERIFY2(kept(name), name.c_str());
     }
 };
 

@@ -202,6 +202,23 @@ private slots:
         QCOMPARE(dialog.destination(), std::string("/tmp/\x95\x5c\xff"));
     }
 
+    // A copy destination in another case is a suggestion only: the typed text stands.
+    void typedDestinationIsTakenAsTyped()
+    {
+        RegB::Settings().dirCopy[0] = "/x/dst/Foo";
+        Nx7CF dialog;
+        dialog.prepare(0, false);
+        dialog.show();
+        auto *dest = child<QComboBox>(&dialog, "cboDest");
+        QTest::keyClicks(dest->lineEdit(), QStringLiteral("/x/dst/foo"));
+        for (int i = 0; i < 2 && dialog.isVisible(); ++i) {
+            QWidget *popup = QApplication::activePopupWidget();
+            QTest::keyClick(popup ? popup : static_cast<QWidget *>(dest->lineEdit()), Qt::Key_Return);
+        }
+        QVERIFY(dialog.accepted());
+        QCOMPARE(dialog.destination(), std::string("/x/dst/foo"));
+    }
+
     void results_data()
     {
         QTest::addColumn<bool>("ok");

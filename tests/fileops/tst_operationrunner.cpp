@@ -81,6 +81,10 @@ public:
         return m_script.getFolder(p, t, i, a);
     }
     QString getDrive() override { return m_script.getDrive(); }
+    bool getCopyDestination(int kind, bool move, std::string &folder, bool &noConfirmation) override
+    {
+        return m_script.getCopyDestination(kind, move, folder, noConfirmation);
+    }
     void beep() override { m_script.beep(); }
     void setBusy(bool busy) override { m_script.setBusy(busy); }
     void statusText(const QString &text) override { m_script.statusText(text); }
@@ -152,7 +156,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("one") << 1 << 0u << QStringLiteral("'f0' を削除しますか?");
         QTest::newRow("two") << 2 << 0u << QStringLiteral("これらの 2 個の項目を削除しますか?");
-        QTest::newRow("two to the trash") << 2 << 0x40u << QStringLiteral("これらの 2 個の項目をごみ箱に移動しますか?");
+        QTest::newRow("two to the trash") << 2 << unsigned(AllowUndo) << QStringLiteral("これらの 2 個の項目をごみ箱に移動しますか?");
     }
     void deleteQuestionTexts()
     {
@@ -199,7 +203,7 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::newRow("shown, cancelled") << 0u << true << 2;
         QTest::newRow("shown, runs to the end") << 0u << false << 0;
-        QTest::newRow("silent: no window") << 0x04u << true << 0;
+        QTest::newRow("silent: no window") << unsigned(Silent) << true << 0;
     }
     void progressWindowAndCancel()
     {
@@ -212,7 +216,7 @@ private slots:
         WriteFile(f.src + "/big", data);
         SlowIo io;
         io.delayMs = 60;
-        SetProgressViewFactory([cancel](Operation, std::function<void()> cancelFn) {
+        SetProgressViewFactory([cancel](const Request &, std::function<void()> cancelFn) {
             ++FakeView::made;
             return std::make_unique<FakeView>(std::move(cancelFn), cancel);
         });

@@ -73,7 +73,7 @@ private slots:
         }
         ScriptedCallbacks callbacks;
 
-        const Result r = FileOperation(systemFileIo(), callbacks).run({Operation::Delete, {path}, {}, 0x50});
+        const Result r = FileOperation(systemFileIo(), callbacks).run({Operation::Delete, {path}, {}, NoConfirmation | AllowUndo});
 
         QCOMPARE(r.code(), 0);
         QVERIFY(!Exists(path));

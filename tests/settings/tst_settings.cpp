@@ -24,6 +24,8 @@ private slots:
     void blobsKeepTheirByteLayout();
     void missingColorKeepsSlotFive();
     void emptyFileLocationsTakeDefaults();
+    void foundEditorIsUsedButNotStored_data();
+    void foundEditorIsUsedButNotStored();
     void trimAtNull_data();
     void trimAtNull();
     void addToHistory_data();
@@ -57,8 +59,9 @@ void TestSettings::emptyStoreGivesDefaults()
     for (const WindowPlacement &p : s.placements)
         QVERIFY(p.width == 0 && p.height == 0);
     QCOMPARE(s.color, DefaultColors());
-    QCOMPARE(s.oList, ProgramFolder() + "NX7.LST");
-    QCOMPARE(s.oBackup, ProgramFolder() + "NX7._UP");
+    // Files a Windows program kept beside itself live beside the store.
+    QCOMPARE(s.oList, env.configHome() + "/TAVS/NX7.LST");
+    QCOMPARE(s.oBackup, env.configHome() + "/TAVS/NX7._UP");
 }
 
 void TestSettings::firstSaveWritesEveryValue()
@@ -192,8 +195,50 @@ void TestSettings::emptyFileLocationsTakeDefaults()
     store.setString(kMainKey, "OList", "/etc/mylist.lst");
     SettingsStore s;
     ReadStore(store, s);
-    QCOMPARE(s.oBackup, ProgramFolder() + "NX7._UP");
+    QCOMPARE(s.oBackup, ConfigFolder() + "NX7._UP");
     QCOMPARE(s.oList, std::string("/etc/mylist.lst"));
+}
+
+// An editor found at start serves while the user has chosen none, and is not written
+// back: installed later, another editor takes effect.
+void TestSettings::foundEditorIsUsedButNotStored_data()
+{
+    QTest::addColumn<QString>("stored"); // "OEdit" and "OView" in the store; empty: none
+    QTest::addColumn<QString>("inForce");
+    QTest::newRow("nothing chosen") << "" << "mousepad";
+    QTest::newRow("the user's choice") << "kate" << "kate";
+}
+
+void TestSettings::foundEditorIsUsedButNotStored()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, inForce);
+    TestEnvironment env;
+    const std::string bin = env.root() + "/bin";
+    ::mkdir(bin.c_str(), 0755);
+    QVERIFY(writeFile(bin + "/mousepad", "#!/bin/sh\n"));
+    ::chmod((bin + "/mousepad").c_str(), 0755);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(bin));
+    if (!stored.isEmpty()) {
+        SettingsStore chosen;
+        chosen.oEdit = chosen.oView = stored.toStdString();
+        QVERIFY(SaveSettings(chosen));
+    }
+    SettingsStore s;
+    LoadSettings(s);
+    qputenv("PATH", path);
+
+    QCOMPARE(QString::fromStdString(s.editor()), inForce);
+    QCOMPARE(QString::fromStdString(s.viewer()), inForce);
+    QVERIFY(SaveSettings(s));
+    KeyValueStore store;
+    QCOMPARE(store.load(env.storeFile()), KeyValueStore::LoadResult::Loaded);
+    std::string edit, view;
+    store.getString(kMainKey, "OEdit", edit);
+    store.getString(kMainKey, "OView", view);
+    QCOMPARE(QString::fromStdString(edit), stored);
+    QCOMPARE(QString::fromStdString(view), stored);
 }
 
 void TestSettings::trimAtNull_data()

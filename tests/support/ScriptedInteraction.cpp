@@ -28,24 +28,49 @@ void ScriptedInteraction::warning(const QString &title, const QString &text)
     m_asked.push_back({QStringLiteral("warning"), title, text, {}});
 }
 
-Interaction::Answer ScriptedInteraction::question(const QString &title, const QString &text, Buttons)
+namespace {
+
+bool offered(Interaction::Answer answer, Interaction::Buttons buttons)
 {
-    m_asked.push_back({QStringLiteral("question"), title, text, {}});
+    using A = Interaction::Answer;
+    using B = Interaction::Buttons;
+    switch (buttons) {
+    case B::YesNo: return answer == A::Yes || answer == A::No;
+    case B::YesNoCancel: return answer == A::Yes || answer == A::No || answer == A::Cancel;
+    case B::YesAllNoCancel: return answer != A::Ok;
+    case B::OkCancel: return answer == A::Ok || answer == A::Cancel;
+    }
+    return false;
+}
+
+} // namespace
+
+Interaction::Answer ScriptedInteraction::question(const QString &title, const QString &text, Buttons buttons)
+{
+    m_asked.push_back({QStringLiteral("question"), title, text, {}, -1, buttons});
     if (m_answers.empty())
         throw std::logic_error("unscripted question: " + text.toStdString());
     const Answer a = m_answers.front();
     m_answers.pop_front();
+    if (!offered(a, buttons))
+        throw std::logic_error("answer not offered by the question: " + text.toStdString());
     return a;
+}
+
+ScriptedInteraction::Input ScriptedInteraction::nextInput()
+{
+    if (m_inputs.empty())
+        throw std::logic_error("unscripted input: " + m_asked.back().text.toStdString());
+    Input input = m_inputs.front();
+    m_inputs.pop_front();
+    return input;
 }
 
 bool ScriptedInteraction::nextText(QString &answer)
 {
-    if (m_texts.empty())
-        throw std::logic_error("unscripted input: " + m_asked.back().text.toStdString());
-    const auto [text, ok] = m_texts.front();
-    m_texts.pop_front();
-    answer = ok ? text : QString();
-    return ok;
+    const Input input = nextInput();
+    answer = input.ok ? input.text : QString();
+    return input.ok;
 }
 
 bool ScriptedInteraction::getText(const QString &prompt, const QString &title, const QString &initial,
@@ -70,4 +95,16 @@ QString ScriptedInteraction::getDrive()
     m_asked.push_back({QStringLiteral("drive"), {}, {}, {}});
     QString answer;
     return nextText(answer) ? answer : QString();
+}
+
+bool ScriptedInteraction::getCopyDestination(int entryKind, bool move, std::string &folder, bool &noConfirmation)
+{
+    m_asked.push_back({QStringLiteral("destination"), move ? QStringLiteral("移動") : QStringLiteral("ｺﾋﾟｰ"), {}, {},
+                       entryKind});
+    const Input input = nextInput();
+    if (input.ok) {
+        folder = input.folder;
+        noConfirmation = input.noConfirmation;
+    }
+    return input.ok;
 }

@@ -10,19 +10,28 @@ class ScriptedInteraction final : public Interaction
 {
 public:
     struct Asked {
-        QString kind;  // "critical", "notice", "warning", "question", "text", "folder", "drive"
-        QString title;
+        QString kind;  // "critical", "notice", "warning", "question", "text", "folder", "drive", "destination"
+        QString title; // a destination: "ｺﾋﾟｰ" or "移動", as the dialog's caption
         QString text;  // the message or prompt
         QString initial;
+        int entryKind = -1; // a destination: the kind of the cursor entry
+        Buttons buttons = Buttons::YesNo; // a question: the buttons offered
     };
 
     ScriptedInteraction() { setInteraction(this); }
     ~ScriptedInteraction() override { setInteraction(nullptr); }
 
-    // Queues the answer of the next question or input (nullopt-like: empty + cancel).
+    // Queues the answer of the next question; an answer the question does not offer
+    // fails the test.
     void answer(Answer a) { m_answers.push_back(a); }
-    void typeText(const QString &text) { m_texts.push_back({text, true}); }
-    void cancelInput() { m_texts.push_back({QString(), false}); }
+    void typeText(const QString &text) { m_inputs.push_back({text, true, {}, false}); }
+    // The destination dialog's OK with folder (exact bytes) and "no questions" as given.
+    void chooseDestination(const std::string &folder, bool noConfirmation = false)
+    {
+        m_inputs.push_back({{}, true, folder, noConfirmation});
+    }
+    // Cancels the next input of any kind: text, folder, drive or destination.
+    void cancelInput() { m_inputs.push_back({QString(), false, {}, false}); }
 
     const std::vector<Asked> &asked() const { return m_asked; }
     QStringList criticalTexts() const;
@@ -30,7 +39,7 @@ public:
     int beeps() const { return m_beeps; }
     bool busy() const { return m_busy; }
     // True when every queued answer was used.
-    bool scriptUsedUp() const { return m_answers.empty() && m_texts.empty(); }
+    bool scriptUsedUp() const { return m_answers.empty() && m_inputs.empty(); }
 
     void critical(const QString &title, const QString &text) override;
     void notice(const QString &title, const QString &text) override;
@@ -42,15 +51,25 @@ public:
     bool getFolder(const QString &prompt, const QString &title, const std::string &initial,
                    std::string &answer) override;
     QString getDrive() override;
+    bool getCopyDestination(int entryKind, bool move, std::string &folder, bool &noConfirmation) override;
     void beep() override { ++m_beeps; }
     void setBusy(bool busy) override { m_busy = busy; }
     void statusText(const QString &text) override { m_status << text; }
 
 private:
+    // One queued input: typed text, or a chosen destination folder.
+    struct Input
+    {
+        QString text;
+        bool ok = false;
+        std::string folder;
+        bool noConfirmation = false;
+    };
+    Input nextInput();
     bool nextText(QString &answer);
 
     std::deque<Answer> m_answers;
-    std::deque<std::pair<QString, bool>> m_texts;
+    std::deque<Input> m_inputs;
     std::vector<Asked> m_asked;
     QStringList m_status;
     int m_beeps = 0;

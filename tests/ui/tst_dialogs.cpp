@@ -4,6 +4,7 @@
 #include "Drives.h"
 #include "MessageTable.h"
 #include "Nx7IF.h"
+#include "QtJapanese.h"
 #include "SettingsStore.h"
 #include "TestEnvironment.h"
 #include "WidgetInteraction.h"
@@ -57,9 +58,14 @@ private slots:
     void folderInput();
     void folderInputShowsTheHistory_data();
     void folderInputShowsTheHistory();
+    void typedFolderIsTakenAsTyped_data();
+    void typedFolderIsTakenAsTyped();
     void driveInput_data();
     void driveInput();
     void messageBox();
+    void okCancelIsAnExclamationBox_data();
+    void okCancelIsAnExclamationBox();
+    void standardButtonsAreJapanese();
     void execLine_data();
     void execLine();
     void appsForAFile();
@@ -205,6 +211,44 @@ void TestDialogs::folderInputShowsTheHistory()
     QCOMPARE(QByteArray::fromStdString(got), answer);
 }
 
+// A history entry that starts like the typed text, or matches it but for case, is
+// offered in the popup only: Enter takes exactly what was typed.
+void TestDialogs::typedFolderIsTakenAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("a longer entry starts with it") << "/x/backup";
+    QTest::newRow("an entry in another case") << "/x/dst/foo";
+}
+
+void TestDialogs::typedFolderIsTakenAsTyped()
+{
+    QFETCH(QString, typed);
+    RegB::Settings().dirHist = {};
+    RegB::Settings().dirHist[0] = "/x/backup2";
+    RegB::Settings().dirHist[1] = "/x/dst/Foo";
+    QString shown;
+    bool closedByEnter = false;
+    whenModal([&](QWidget *dialog) {
+        QComboBox *cbo = child<QComboBox>(dialog, "cboInp");
+        cbo->setCurrentText(QString());
+        QTest::keyClicks(cbo->lineEdit(), typed);
+        shown = cbo->currentText();
+        // Enter goes to the popup when one is open, then to the box.
+        for (int i = 0; i < 2 && dialog->isVisible(); ++i) {
+            QWidget *popup = QApplication::activePopupWidget();
+            QTest::keyClick(popup ? popup : static_cast<QWidget *>(cbo->lineEdit()), Qt::Key_Return);
+        }
+        closedByEnter = !dialog->isVisible();
+        if (!closedByEnter)
+            dialog->close();
+    });
+    std::string got;
+    Nx7IF::VB4GetDir(QStringLiteral("どこへ"), QString(), "/start", got);
+    QCOMPARE(shown, typed);
+    QVERIFY(closedByEnter);
+    QCOMPARE(QString::fromStdString(got), typed);
+}
+
 void TestDialogs::driveInput_data()
 {
     QTest::addColumn<bool>("ok");
@@ -254,6 +298,49 @@ void TestDialogs::messageBox()
     QCOMPARE(title, QStringLiteral("NX7"));
     QCOMPARE(icon, QMessageBox::Critical);
     QVERIFY(text.startsWith(QStringLiteral("3 個失敗しました。  Last Error = ")));
+}
+
+void TestDialogs::okCancelIsAnExclamationBox_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("OK") << true;
+    QTest::newRow("Cancel") << false;
+}
+
+void TestDialogs::okCancelIsAnExclamationBox()
+{
+    QFETCH(bool, ok);
+    WidgetInteraction widgets;
+    setInteraction(&widgets);
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    whenModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        icon = box ? box->icon() : QMessageBox::NoIcon;
+        buttons = box ? box->standardButtons() : QMessageBox::StandardButtons();
+        if (box)
+            box->button(ok ? QMessageBox::Ok : QMessageBox::Cancel)->click();
+        else
+            modal->close();
+    });
+    const Interaction::Answer answer =
+        interaction().question(QStringLiteral("ﾌｫﾙﾀﾞの削除確認"), QStringLiteral("?"), Interaction::Buttons::OkCancel);
+    setInteraction(nullptr);
+    QCOMPARE(icon, QMessageBox::Warning);
+    QCOMPARE(buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QVERIFY(answer == (ok ? Interaction::Answer::Ok : Interaction::Answer::Cancel));
+}
+
+void TestDialogs::standardButtonsAreJapanese()
+{
+    QVERIFY(InstallQtJapanese(*QCoreApplication::instance()));
+    QMessageBox box(QMessageBox::Question, QStringLiteral("NX7"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::Ok);
+    QStringList texts;
+    for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok})
+        texts << box.button(b)->text();
+    QCOMPARE(texts, (QStringList{QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)"), QStringLiteral("キャンセル"),
+                                 QStringLiteral("OK")}));
 }
 
 void TestDialogs::execLine_data()

@@ -23,7 +23,7 @@ bool startProgram(QProcess &p, const TestEnvironment &env, const QString &folder
     e.insert("XDG_RUNTIME_DIR", QString::fromStdString(env.root() + "/run"));
     e.insert("NX7_REPORT_SHOWN", QString::fromLatin1(report));
     p.setProcessEnvironment(e);
-    p.start(QStringLiteral(NX7_PROGRAM), {folder});
+    p.start(QStringLiteral(NX7_PROGRAM), folder.isEmpty() ? QStringList() : QStringList{folder});
     if (!p.waitForStarted(10000))
         return false;
     while (!p.canReadLine())
@@ -48,6 +48,7 @@ class TestLifecycle : public QObject
     Q_OBJECT
 private slots:
     void normalEndSavesTheFolderShown();
+    void firstStartShowsTheHomeFolder();
     void signalsTakeTheNormalPath_data();
     void signalsTakeTheNormalPath();
     void killedProgramLeavesTheStoreAlone();
@@ -65,6 +66,17 @@ void TestLifecycle::normalEndSavesTheFolderShown()
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 0);
     QCOMPARE(QString::fromStdString(storedCurDir(env)), folder.path());
+}
+
+// A fresh account, no folder given: the home folder is shown and then remembered.
+void TestLifecycle::firstStartShowsTheHomeFolder()
+{
+    TestEnvironment env;
+    QProcess p;
+    QVERIFY(startProgram(p, env, QString(), "quit"));
+    QVERIFY(p.waitForFinished(15000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(storedCurDir(env), env.root() + "/home");
 }
 
 void TestLifecycle::signalsTakeTheNormalPath_data()

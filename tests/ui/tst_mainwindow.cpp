@@ -2,7 +2,6 @@
 // buttons: cursor, marks, labels, scroll value, panels, and the commands reached.
 #include "Components.h"
 #include "FileList.h"
-#include "FileOperate.h"
 #include "KeyCodes.h"
 #include "MessageTable.h"
 #include "Nx7F.h"
@@ -12,6 +11,7 @@
 #include "TestEnvironment.h"
 #include "ToolbarDialog.h"
 #include "UriList.h"
+#include "WindowPlacementRules.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,6 +78,7 @@ private slots:
     void fileCommandsReadTheFolderWhenItChanged();
     void droppedFilesAreCopiedIn();
     void menuItemsHandKeysToTheDispatch();
+    void packSubmenu();
     void toolbarButtonsReplayKeys();
     void toolbarLayout_data();
     void toolbarLayout();
@@ -87,6 +88,7 @@ private slots:
     void clockChangesOncePerMinute();
     void splitterLimits();
     void rollUpTwiceRestores();
+    void rolledUpThenClosedRemembersTheFullSize();
     void dropCopiesIntoTheShownFolder();
     void dropsFromThisListAndWithoutACopyAreRefused();
     void quitAsksFirst();
@@ -500,14 +502,10 @@ void TestMainWindow::fileCommandsReadTheFolderWhenItChanged()
     // A copy to another folder: the shown folder stays as it was, marks included.
     const std::string dest = m_env.root() + "/dest";
     QVERIFY(::mkdir(dest.c_str(), 0700) == 0 || errno == EEXIST);
-    MiscB::SetCopyDestinationDialog([dest](int, bool, std::string &chosen) {
-        chosen = dest;
-        return 1; // OK, no questions
-    });
+    m_ui->chooseDestination(dest, true);
     place(indexOf("f010"), 0);
     key(Qt::Key_Space);
     key(Qt::Key_C);
-    MiscB::SetCopyDestinationDialog({});
     QVERIFY(QFile::exists(QString::fromStdString(dest + "/f010")));
     QCOMPARE(MainB::Files().markCount(), 1);
 
@@ -517,7 +515,7 @@ void TestMainWindow::fileCommandsReadTheFolderWhenItChanged()
     m_win->RefreshList(false);
     QCOMPARE(MainB::Files().count(), kCount + 1);
     place(indexOf("tree"), qMin(indexOf("tree"), kMaximum));
-    m_ui->answer(Interaction::Answer::Yes);
+    m_ui->answer(Interaction::Answer::Ok);
     key(Qt::Key_Delete, Qt::ShiftModifier);
     QVERIFY(!QFile::exists(QString::fromStdString(m_folder + "/tree")));
     QCOMPARE(MainB::Files().count(), kCount);
@@ -556,6 +554,20 @@ void TestMainWindow::menuItemsHandKeysToTheDispatch()
     QCOMPARE(m_ui->asked().back().title, QStringLiteral("ﾌｫﾙﾀﾞ作成"));
     action("mShare")->trigger();
     QCOMPARE(m_ui->criticalTexts().back(), MainB::MessageText(-99));
+}
+
+void TestMainWindow::packSubmenu()
+{
+    auto *pack = m_win->findChild<QMenu *>(QStringLiteral("mPack"));
+    QCOMPARE(pack->title(), QStringLiteral("圧縮'(&P)"));
+    QStringList captions;
+    for (const QAction *item : pack->actions())
+        captions << item->text();
+    QCOMPARE(captions, (QStringList{"&LHA", "&ISH", "&ZIP", "&CAB"}));
+    QVERIFY(!pack->actions().last()->isEnabled());
+    recordCommands();
+    pack->actions().last()->trigger();
+    QVERIFY(m_reached.empty());
 }
 
 void TestMainWindow::toolbarButtonsReplayKeys()
@@ -692,6 +704,17 @@ void TestMainWindow::rollUpTwiceRestores()
     QVERIFY(m_win->centralWidget()->isVisible());
     QTRY_COMPARE(m_win->size(), before);
     QCOMPARE(m_win->visibleRows(), kRows);
+}
+
+void TestMainWindow::rolledUpThenClosedRemembersTheFullSize()
+{
+    const QSize before = m_win->size();
+    key(Qt::Key_F9);
+    QVERIFY(m_win->rolledUp());
+    m_win->close();
+    const WindowPlacement &saved = RegB::Settings().placements[PosMain];
+    QCOMPARE(saved.width, before.width() * RegB::kTwipsPerPixel);
+    QCOMPARE(saved.height, before.height() * RegB::kTwipsPerPixel);
 }
 
 bool TestMainWindow::drop(const char *box, QMimeData &data)

@@ -26,7 +26,10 @@ private slots:
     void commandLineReplacesRememberedFolder();
     void absentComponentsDisableTheirMenus_data();
     void absentComponentsDisableTheirMenus();
-    void missingStartFolderOpensProgramFolder();
+    void relativeStartFolderIsMadeAbsolute_data();
+    void relativeStartFolderIsMadeAbsolute();
+    void unknownStartFolderOpensHome_data();
+    void unknownStartFolderOpensHome();
     void placementRestoredOrCentred_data();
     void placementRestoredOrCentred();
     void controlPanelListsTheSettingsEntries();
@@ -111,18 +114,62 @@ void TestStartup::absentComponentsDisableTheirMenus()
     }
 }
 
-void TestStartup::missingStartFolderOpensProgramFolder()
+// A relative folder, given or stored, is one below the folder the program started in.
+void TestStartup::relativeStartFolderIsMadeAbsolute_data()
 {
+    QTest::addColumn<QString>("commandLine");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("on the command line") << "sub" << "";
+    QTest::newRow("quoted, with dots") << "\"./sub/../sub/\"" << "";
+    QTest::newRow("stored") << "" << "sub";
+}
+
+void TestStartup::relativeStartFolderIsMadeAbsolute()
+{
+    QFETCH(QString, commandLine);
+    QFETCH(QString, stored);
     TestEnvironment env;
     ScriptedInteraction ui;
-    QVERIFY(MainB::InitEnvironment("/no/such/folder"));
+    const std::string started = env.root() + "/started";
+    QVERIFY(::mkdir(started.c_str(), 0700) == 0 && ::mkdir((started + "/sub").c_str(), 0700) == 0);
+    QVERIFY(writeFile(started + "/sub/inside", "x"));
+    SettingsStore remembered;
+    remembered.curDir = stored.toStdString();
+    QVERIFY(RegB::SaveSettings(remembered));
+    QVERIFY(::chdir(started.c_str()) == 0);
+
+    QVERIFY(MainB::InitEnvironment(commandLine.toStdString()));
+    QCOMPARE(RegB::Settings().curDir, started + "/sub");
     Nx7F window;
     window.Form_Load(false);
-    std::string programFolder = RegB::ProgramFolder();
-    programFolder.pop_back();
-    QCOMPARE(MainB::Files().currentFolder, programFolder);
-    QCOMPARE(RegB::Settings().curDir, programFolder);
-    QVERIFY(MainB::Files().count() > 0);
+    QCOMPARE(MainB::Files().currentFolder, started + "/sub");
+    QVERIFY(MainB::FindEntry(QStringLiteral("inside"), 0, 3) >= 0);
+    MainB::ChangeFolder("/", true);
+}
+
+// No folder given or stored, or one that is gone: the user's home folder.
+void TestStartup::unknownStartFolderOpensHome_data()
+{
+    QTest::addColumn<QString>("commandLine");
+    QTest::newRow("nothing known") << "";
+    QTest::newRow("a folder that is gone") << "/no/such/folder";
+}
+
+void TestStartup::unknownStartFolderOpensHome()
+{
+    QFETCH(QString, commandLine);
+    TestEnvironment env;
+    ScriptedInteraction ui;
+    const std::string home = env.root() + "/home";
+    QVERIFY(writeFile(home + "/in-home", "x"));
+    QVERIFY(MainB::InitEnvironment(commandLine.toStdString()));
+    Nx7F window;
+    window.Form_Load(false);
+    QCOMPARE(MainB::Files().currentFolder, home);
+    QCOMPARE(RegB::Settings().curDir, home);
+    QVERIFY(MainB::FindEntry(QStringLiteral("in-home"), 0, 3) >= 0);
+    QVERIFY(ui.asked().empty());
+    MainB::ChangeFolder("/", true);
 }
 
 void TestStartup::placementRestoredOrCentred_data()

@@ -2,6 +2,7 @@
 
 #include "FileIo.h"
 #include "Path.h"
+#include "StaleTemporaries.h"
 
 #include <algorithm>
 #include <atomic>
@@ -147,7 +148,11 @@ int FileCopier::nameUnnamed(int out, const std::string &target, bool replace, st
 int FileCopier::createUnderTemporaryName(const std::string &target, std::string &temp,
                                          const std::function<int(const std::string &)> &create)
 {
-    const std::string stem = MainB::AddPathSeparator(folderOf(target)) + m_tempStem;
+    const std::string folder = folderOf(target);
+    // The first temporary name of this operation in a folder: what crashed copies left there goes.
+    if (m_sweptFolders.insert(folder).second)
+        RemoveStaleTemporaries(m_io, folder);
+    const std::string stem = MainB::AddPathSeparator(folder) + m_tempStem;
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = stem + std::to_string(g_tempCounter.fetch_add(1)) + kTempSuffix;
         const int err = create(temp);

@@ -3,9 +3,11 @@
 // copy. The data goes into a file without a name (O_TMPFILE) that is linked under the
 // final name when whole, so a crash leaves nothing behind; where the file system has
 // no unnamed files, into a temporary name beside the target that is renamed into
-// place. The copy gets the source's permissions, owner and times.
+// place; the first such name in a folder clears the stale ones a crash left there.
+// The copy gets the source's permissions, owner and times.
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -63,6 +65,8 @@ private:
 
     FileIo &m_io;
     const std::string m_tempStem; // ".nx7-<pid>-"
+    // Folders already cleared of stale temporaries (StaleTemporaries.h) in this run.
+    std::set<std::string> m_sweptFolders;
     // Fast paths are dropped for the rest of the run once the kernel refuses them.
     bool m_tryUnnamed = true;
     bool m_tryClone = true;

@@ -373,6 +373,7 @@ FileOperation::Step FileOperation::decideOverwrite(const std::string &target, co
         ++m_result.skipped;
         return Step::NotDone;
     case Interaction::Answer::Cancel:
+    case Interaction::Answer::Ok: // not offered by the overwrite question
         break;
     }
     m_cancelled = true;

@@ -30,14 +30,41 @@ ProgressViewFactory &progressViewFactory()
     return factory;
 }
 
+// The time the engine has worked, without the time its questions waited for the
+// user: the progress window is modal and would take the input of a question it
+// opened over, so the window waits for work, not for the user. Interface thread only.
+class WorkClock
+{
+public:
+    WorkClock() { m_running.start(); }
+    void pause()
+    {
+        m_worked += m_running.elapsed();
+        m_paused = true;
+    }
+    void resume()
+    {
+        m_running.restart();
+        m_paused = false;
+    }
+    bool paused() const { return m_paused; }
+    qint64 elapsed() const { return m_worked + (m_paused ? 0 : m_running.elapsed()); }
+
+private:
+    QElapsedTimer m_running;
+    qint64 m_worked = 0;
+    bool m_paused = false;
+};
+
 // Puts the engine's questions to the user through the interaction seam, carried to
 // the user-interface thread when the engine runs on a worker, and keeps the latest
 // progress for the window.
 class InteractiveCallbacks final : public OperationCallbacks
 {
 public:
-    // uiContext: an object of the interface thread, or nullptr when the engine runs there.
-    explicit InteractiveCallbacks(QObject *uiContext) : m_ui(uiContext) {}
+    // uiContext: an object of the interface thread, or nullptr when the engine runs
+    // there; clock, when given, stops while the user is asked.
+    explicit InteractiveCallbacks(QObject *uiContext, WorkClock *clock = nullptr) : m_ui(uiContext), m_clock(clock) {}
 
     bool confirmDelete(const std::vector<std::string> &items, bool toTrash) override
     {
@@ -63,7 +90,7 @@ public:
         if (moreToDo)
             return ask(FailureTitle(), FailureText(failure, true), Interaction::Buttons::YesNo)
                 == Interaction::Answer::Yes;
-        onUi([&] { interaction().critical(FailureTitle(), FailureText(failure, false)); });
+        onUi([&] { whileAsking([&] { interaction().critical(FailureTitle(), FailureText(failure, false)); }); });
         return true; // nothing is left to cancel
     }
 
@@ -87,8 +114,18 @@ private:
     Interaction::Answer ask(const QString &title, const QString &text, Interaction::Buttons buttons)
     {
         Interaction::Answer answer = Interaction::Answer::Cancel;
-        onUi([&] { answer = interaction().question(title, text, buttons); });
+        onUi([&] { whileAsking([&] { answer = interaction().question(title, text, buttons); }); });
         return answer;
+    }
+
+    template <typename Fn>
+    void whileAsking(Fn &&fn)
+    {
+        if (m_clock)
+            m_clock->pause();
+        fn();
+        if (m_clock)
+            m_clock->resume();
     }
 
     template <typename Fn>
@@ -101,6 +138,7 @@ private:
     }
 
     QObject *m_ui;
+    WorkClock *m_clock;
     std::atomic<bool> m_cancel{false};
     std::mutex m_mutex;
     Progress m_state;
@@ -109,16 +147,15 @@ private:
 Result runOnWorker(const Request &request, FileIo &io)
 {
     QObject context;
-    InteractiveCallbacks callbacks(&context);
+    WorkClock clock;
+    InteractiveCallbacks callbacks(&context, &clock);
     std::unique_ptr<ProgressView> view;
-    QElapsedTimer clock;
-    clock.start();
     QTimer tick;
-    tick.setInterval(100);
+    tick.setInterval(kProgressUpdateMs);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const ProgressViewFactory &factory = progressViewFactory();
-        if (!view && factory && !(request.flags & Silent) && clock.elapsed() >= kProgressDelayMs)
-            view = factory(request.operation, [&callbacks] { callbacks.cancel(); });
+        if (!view && factory && !(request.flags & Silent) && !clock.paused() && clock.elapsed() >= kProgressDelayMs)
+            view = factory(request, [&callbacks] { callbacks.cancel(); });
         if (view)
             view->update(callbacks.snapshot());
     });

@@ -3,7 +3,8 @@
 // folder, an operation code and flags in, 0 out only when everything asked was done.
 // On the user-interface thread the work runs on a worker thread while the interface
 // keeps painting; questions go to the user through the interaction seam on the
-// interface thread, and a progress window appears when the work lasts more than a moment.
+// interface thread, and a progress window appears when the work lasts more than a moment
+// (never over an open question: the time a question waits does not count).
 #include "OperationTypes.h"
 
 #include <functional>
@@ -27,7 +28,9 @@ int SHFileOperation(Operation operation, const std::string &sourceList, const st
 // unless inputAllowed says otherwise. Elsewhere the work simply runs.
 void RunBesideEventLoop(const std::function<void()> &work, const std::function<bool()> &inputAllowed = {});
 
-// How long the work runs before the progress window appears.
+// How long the work runs (not counting the time a question waits for the user)
+// before the progress window appears, and how often the window is brought up to date.
 constexpr int kProgressDelayMs = 500;
+constexpr int kProgressUpdateMs = 250;
 
 } // namespace FileOps

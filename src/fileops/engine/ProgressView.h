@@ -17,10 +17,10 @@ public:
     virtual void update(const Progress &state) = 0;
 };
 
-// Makes and shows the window for an operation; the window calls cancel when the user
+// Makes and shows the window for a request; the window calls cancel when the user
 // presses its Cancel button. Destroying the view closes the window.
 using ProgressViewFactory =
-    std::function<std::unique_ptr<ProgressView>(Operation operation, std::function<void()> cancel)>;
+    std::function<std::unique_ptr<ProgressView>(const Request &request, std::function<void()> cancel)>;
 
 void SetProgressViewFactory(ProgressViewFactory factory);
 
