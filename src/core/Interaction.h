@@ -37,6 +37,13 @@ public:
     // The copy or move destination for a cursor entry of kind entryKind: true, the
     // folder (bytes) and whether "no questions" was ticked on OK; false on cancel.
     virtual bool getCopyDestination(int entryKind, bool move, std::string &folder, bool &noConfirmation) = 0;
+    // A choice from a list (the list chooser): the index chosen, or -1 when the list
+    // was closed without a choice. An item whose text from its third character on is
+    // empty cannot be chosen; current is selected at first.
+    virtual int chooseFromList(const QString & /*title*/, const QStringList & /*items*/, int /*current*/ = -1)
+    {
+        return -1;
+    }
     virtual void beep() = 0;
     virtual void setBusy(bool busy) = 0;
     virtual void statusText(const QString &text) = 0;

@@ -44,6 +44,25 @@ std::string AbsolutePath(std::string_view path, std::string_view base)
     return result.empty() ? "/" : result;
 }
 
+std::string FileUriOf(std::string_view path)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool kept = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9')
+            || c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+        if (kept) {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += hex[byte >> 4];
+            uri += hex[byte & 15];
+        }
+    }
+    return uri;
+}
+
 bool IsDriveOnly(std::string_view path)
 {
     if (path.size() == 2)

@@ -17,6 +17,10 @@ std::string WithoutTrailingSlash(std::string path);
 // only tidied, and empty stays empty.
 std::string AbsolutePath(std::string_view path, std::string_view base);
 
+// The file: URI of an absolute path: its bytes percent-encoded except letters, digits,
+// "-._~" and "/", so a name that is not UTF-8 travels unchanged.
+std::string FileUriOf(std::string_view path);
+
 // True for a bare drive ("D:") or a drive root ("D:/" or "D:\"): the letters that
 // stand for mounted file systems in the drive chooser.
 bool IsDriveOnly(std::string_view path);

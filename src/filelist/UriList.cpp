@@ -26,8 +26,7 @@ QByteArray UriListOf(const std::vector<std::string> &paths)
 {
     QByteArray list;
     for (const std::string &path : paths) {
-        list += "file://";
-        list += QByteArray::fromStdString(path).toPercentEncoding("/");
+        list += QByteArray::fromStdString(FileUriOf(path));
         list += "\r\n";
     }
     return list;

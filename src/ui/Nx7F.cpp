@@ -42,7 +42,9 @@ Nx7F::Nx7F(QWidget *parent)
     createStatusBar();
     buildMenus();
     buildPopupMenu();
+    connectSystemMenus();
     registerCommands();
+    registerLaunchCommands();
 
     m_Tim = new QTimer(this);
     m_Tim->setObjectName(QStringLiteral("Tim"));

@@ -99,6 +99,8 @@ private:
     void disableMenusOfAbsentComponents();
     void fillControlPanelMenu();
     void registerCommands();
+    void registerLaunchCommands();
+    void connectSystemMenus();
 
     // List pane.
     void ApplyListFont();
@@ -142,6 +144,10 @@ private:
     void picName_MouseMove(QMouseEvent *event);
     void picName_DblClick();
     void showContextMenu(const QPoint &globalPos);
+    // The desktop's applications that open path, as a pop-up menu at globalPos.
+    void popupOpenWith(const std::string &path, const QPoint &globalPos);
+    // "ｽﾀｰﾄ ﾒﾆｭｰ": the desktop's applications by category, at the mouse.
+    void popupStartMenu();
     void startDrag();
     bool acceptsDrop(const QDropEvent *event) const;
     void dropFiles(QDropEvent *event);

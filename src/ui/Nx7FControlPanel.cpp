@@ -3,10 +3,10 @@
 #include "Nx7F.h"
 
 #include "DesktopApps.h"
+#include "FileList.h"
+#include "ProgramStart.h"
 
 #include <QMenu>
-#include <QProcess>
-#include <QStandardPaths>
 
 namespace {
 
@@ -19,11 +19,9 @@ QString appletKey(int k)
 void startSettingsProgram()
 {
     for (const char *program : {"gnome-control-center", "systemsettings", "xfce4-settings-manager",
-                                "mate-control-center", "lxqt-config"}) {
-        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(program));
-        if (!path.isEmpty() && QProcess::startDetached(path, {}))
+                                "mate-control-center", "lxqt-config"})
+        if (Launch::StartProgram({program}, MainB::Files().currentFolder).error == 0)
             return;
-    }
 }
 
 } // namespace
@@ -42,6 +40,7 @@ void Nx7F::fillControlPanelMenu()
         QAction *item = menu->addAction(QStringLiteral("&") + appletKey(++k) + QStringLiteral(" ") + name);
         item->setObjectName(QStringLiteral("mCtlP%1").arg(k + 1));
         // Errors are ignored: an entry that cannot start does nothing.
-        connect(item, &QAction::triggered, this, [applet] { DesktopApps::launch(applet, {}); });
+        connect(item, &QAction::triggered, this,
+                [applet] { DesktopApps::launch(applet, {}, MainB::Files().currentFolder); });
     }
 }

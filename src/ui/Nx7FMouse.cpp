@@ -148,14 +148,18 @@ void Nx7F::showContextMenu(const QPoint &globalPos)
     const FileList &files = MainB::Files();
     if (files.count() == 0 || MainB::EntryKind(files.cursor) == 1 || MainB::EntryKind(files.cursor) == 2)
         return;
-    const std::string path = MainB::CursorPath();
+    popupOpenWith(MainB::CursorPath(), globalPos);
+}
+
+void Nx7F::popupOpenWith(const std::string &path, const QPoint &globalPos)
+{
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("mOpenWith"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const DesktopApp &app : DesktopApps::appsFor(path)) {
         QAction *action = menu->addAction(app.name);
         connect(action, &QAction::triggered, this, [app, path] {
-            if (!DesktopApps::launch(app, path))
+            if (DesktopApps::launch(app, path, MainB::Files().currentFolder) != 0)
                 MainB::ShowMessage(-10);
         });
     }

@@ -19,6 +19,7 @@
 #include <QFont>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QIcon>
 #include <QTimer>
 #include <clocale>
 #include <cstdio>
@@ -47,6 +48,11 @@ bool startupSoundOff()
 
 } // namespace
 
+std::string HelpFile()
+{
+    return g_helpFile;
+}
+
 std::string StartFolderOf(const std::string &commandLine)
 {
     if (commandLine.size() >= 2 && commandLine.front() == '"' && commandLine.back() == '"')
@@ -62,7 +68,8 @@ bool InitEnvironment(const std::string &commandLine)
     }
     for (const char *name : {"UnLha32.DLL", "Ish32.DLL", "UnZip32.DLL", "CAB32.DLL", "Pim.DLL"})
         LoadDll(name);
-    g_helpFile = AddPathSeparator(RegB::ProgramFolder()) + "NX7.hlp";
+    // Installed beside the program as <prefix>/bin/nx7 and <prefix>/share/nx7/help.
+    g_helpFile = AddPathSeparator(RegB::ProgramFolder()) + "../share/nx7/help/index.html";
     QCoreApplication::setApplicationName(QStringLiteral("NX7"));
 
     const RegB::LoadReport report = RegB::LoadSettings(RegB::Settings());
@@ -92,6 +99,9 @@ int Main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral("1.10"));
     InstallQtJapanese(app);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/nx7.png")));
+    // Ties the windows to the installed desktop entry (its name and icon).
+    QGuiApplication::setDesktopFileName(QStringLiteral("nx7"));
     // The stored font names are the Windows ones; VL Gothic keeps the same metrics
     // idea (half-width katakana on a 1:2 grid).
     QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), {QStringLiteral("VL PGothic"), QStringLiteral("IPAPGothic")});

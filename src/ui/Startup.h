@@ -10,6 +10,8 @@ bool InitEnvironment(const std::string &commandLine);
 // The start procedure: start-up screen, tables, environment, then the main window.
 // Returns the program's exit code.
 int Main(int argc, char **argv);
+// The program's help: the contents page of its help pages.
+std::string HelpFile();
 // The command line as one folder path: outer double quotes dropped.
 std::string StartFolderOf(const std::string &commandLine);
 

@@ -2,6 +2,7 @@
 
 #include "Nx7CF.h"
 #include "Nx7IF.h"
+#include "Nx7TF.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -79,6 +80,11 @@ bool WidgetInteraction::getCopyDestination(int entryKind, bool move, std::string
     const int result = Nx7CF::VB4SetCopy(entryKind, move, folder, m_parent);
     noConfirmation = result == Nx7CF::OkNoConfirmation;
     return result != Nx7CF::Cancelled;
+}
+
+int WidgetInteraction::chooseFromList(const QString &title, const QStringList &items, int current)
+{
+    return Nx7TF::Choose(title, items, current, m_parent);
 }
 
 void WidgetInteraction::beep()

@@ -23,6 +23,7 @@ public:
                    std::string &answer) override;
     QString getDrive() override;
     bool getCopyDestination(int entryKind, bool move, std::string &folder, bool &noConfirmation) override;
+    int chooseFromList(const QString &title, const QStringList &items, int current) override;
     void beep() override;
     void setBusy(bool busy) override;
     void statusText(const QString &text) override;

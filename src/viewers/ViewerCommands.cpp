@@ -2,14 +2,13 @@
 
 #include "HelperWindows.h"
 #include "NameCodec.h"
+#include "CommandWords.h"
 #include "Nx7EF.h"
+#include "ProgramStart.h"
 #include "RegularFile.h"
 #include "RunError.h"
 #include "SettingsStore.h"
-#include "StartDetached.h"
 #include "helperlib/HelperLib.h"
-
-#include <QProcess>
 
 namespace MainB {
 
@@ -21,11 +20,9 @@ void ViewFile(const std::string &path, bool useEditor, QWidget *caller)
         Nx7EF::VB4View(path, caller);
         return;
     }
-    std::vector<std::string> args;
-    for (const QString &word : QProcess::splitCommand(NameCodec::display(program)))
-        args.push_back(NameCodec::fromTyped(word));
-    args.push_back(path);
-    if (const int err = StartDetached(args))
+    std::vector<std::string> argv = Launch::SplitCommandLine(program);
+    argv.push_back(path);
+    if (const int err = Launch::StartProgram(argv, HelperLib::TavExtractDir(path)).error)
         RunError::throwErrno(err, program);
 }
 

@@ -108,3 +108,15 @@ bool ScriptedInteraction::getCopyDestination(int entryKind, bool move, std::stri
     }
     return input.ok;
 }
+
+int ScriptedInteraction::chooseFromList(const QString &title, const QStringList &items, int current)
+{
+    m_asked.push_back({QStringLiteral("list"), title, items.join(QLatin1Char('\n')),
+                       current >= 0 && current < items.size() ? items[current] : QString()});
+    m_lastList = items;
+    if (m_choices.empty())
+        throw std::logic_error("unscripted list: " + title.toStdString());
+    const int index = m_choices.front();
+    m_choices.pop_front();
+    return index;
+}

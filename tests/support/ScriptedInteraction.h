@@ -10,7 +10,7 @@ class ScriptedInteraction final : public Interaction
 {
 public:
     struct Asked {
-        QString kind;  // "critical", "notice", "warning", "question", "text", "folder", "drive", "destination"
+        QString kind;  // "critical", "notice", "warning", "question", "text", "folder", "drive", "destination", "list"
         QString title; // a destination: "ｺﾋﾟｰ" or "移動", as the dialog's caption
         QString text;  // the message or prompt
         QString initial;
@@ -32,6 +32,8 @@ public:
     }
     // Cancels the next input of any kind: text, folder, drive or destination.
     void cancelInput() { m_inputs.push_back({QString(), false, {}, false}); }
+    // The index the next list choice returns (-1: closed without a choice).
+    void choose(int index) { m_choices.push_back(index); }
 
     const std::vector<Asked> &asked() const { return m_asked; }
     QStringList criticalTexts() const;
@@ -39,7 +41,9 @@ public:
     int beeps() const { return m_beeps; }
     bool busy() const { return m_busy; }
     // True when every queued answer was used.
-    bool scriptUsedUp() const { return m_answers.empty() && m_inputs.empty(); }
+    bool scriptUsedUp() const { return m_answers.empty() && m_inputs.empty() && m_choices.empty(); }
+    // The items of the last list offered.
+    const QStringList &lastList() const { return m_lastList; }
 
     void critical(const QString &title, const QString &text) override;
     void notice(const QString &title, const QString &text) override;
@@ -52,6 +56,8 @@ public:
                    std::string &answer) override;
     QString getDrive() override;
     bool getCopyDestination(int entryKind, bool move, std::string &folder, bool &noConfirmation) override;
+    // Recorded with the items joined by "\n" as its text and the current item as initial.
+    int chooseFromList(const QString &title, const QStringList &items, int current) override;
     void beep() override { ++m_beeps; }
     void setBusy(bool busy) override { m_busy = busy; }
     void statusText(const QString &text) override { m_status << text; }
@@ -70,6 +76,8 @@ private:
 
     std::deque<Answer> m_answers;
     std::deque<Input> m_inputs;
+    std::deque<int> m_choices;
+    QStringList m_lastList;
     std::vector<Asked> m_asked;
     QStringList m_status;
     int m_beeps = 0;

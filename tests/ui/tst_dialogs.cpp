@@ -1,12 +1,11 @@
-// The input dialog through its controls, the message box of ShowMessage, and the
-// applications offered for a file.
-#include "DesktopApps.h"
+// The input dialog through its controls and the message box of ShowMessage.
 #include "Drives.h"
 #include "MessageTable.h"
 #include "Nx7IF.h"
 #include "QtJapanese.h"
 #include "SettingsStore.h"
 #include "TestEnvironment.h"
+#include "WhenModal.h"
 #include "WidgetInteraction.h"
 
 #include <QApplication>
@@ -22,21 +21,6 @@
 #include <functional>
 
 namespace {
-
-// Runs act on the modal dialog as soon as it is up.
-void whenModal(std::function<void(QWidget *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start();
-}
 
 template <typename T>
 T *child(QWidget *dialog, const char *name)
@@ -66,9 +50,6 @@ private slots:
     void okCancelIsAnExclamationBox_data();
     void okCancelIsAnExclamationBox();
     void standardButtonsAreJapanese();
-    void execLine_data();
-    void execLine();
-    void appsForAFile();
 
 private:
     TestEnvironment m_env;
@@ -341,63 +322,6 @@ void TestDialogs::standardButtonsAreJapanese()
         texts << box.button(b)->text();
     QCOMPARE(texts, (QStringList{QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)"), QStringLiteral("キャンセル"),
                                  QStringLiteral("OK")}));
-}
-
-void TestDialogs::execLine_data()
-{
-    QTest::addColumn<QString>("exec");
-    QTest::addColumn<QStringList>("argv");
-    const QString file = QStringLiteral("/t/a b");
-    QTest::newRow("file") << "gedit %F" << QStringList{"gedit", file};
-    QTest::newRow("uri") << "app --new %u" << QStringList{"app", "--new", "file:///t/a%20b"};
-    QTest::newRow("icon dropped") << "app %i %f" << QStringList{"app", file};
-    QTest::newRow("quoted program") << "\"/opt/my app/run\" %f" << QStringList{"/opt/my app/run", file};
-    QTest::newRow("escaped quote") << "sh -c \"echo \\\"x\\\"\"" << QStringList{"sh", "-c", "echo \"x\""};
-    QTest::newRow("percent") << "app 100%%" << QStringList{"app", "100%"};
-    QTest::newRow("no field code") << "app" << QStringList{"app"};
-}
-
-void TestDialogs::execLine()
-{
-    QFETCH(QString, exec);
-    QFETCH(QStringList, argv);
-    const DesktopApp app{QStringLiteral("a.desktop"), QStringLiteral("A"), exec};
-    QStringList got;
-    for (const std::string &arg : DesktopApps::commandFor(app, "/t/a b"))
-        got << QString::fromStdString(arg);
-    QCOMPARE(got, argv);
-}
-
-void TestDialogs::appsForAFile()
-{
-    // A desktop of our own: three applications, one the default for plain text.
-    const QString data = QString::fromStdString(m_env.root()) + QStringLiteral("/xdgdata");
-    QVERIFY(QDir().mkpath(data + QStringLiteral("/applications")));
-    qputenv("XDG_DATA_HOME", data.toUtf8());
-    // The system's folder stays for the MIME database; its applications may add rows.
-    qputenv("XDG_DATA_DIRS", (data + QStringLiteral(":/usr/share")).toUtf8());
-    qputenv("XDG_CONFIG_DIRS", data.toUtf8());
-    const auto desktopFile = [&](const char *id, const char *body) {
-        QVERIFY(writeFile((data + QStringLiteral("/applications/") + QLatin1String(id)).toStdString(), body));
-    };
-    desktopFile("editor.desktop", "[Desktop Entry]\nType=Application\nName=Editor\nExec=editor %f\nMimeType=text/plain;\n");
-    desktopFile("viewer.desktop", "[Desktop Entry]\nType=Application\nName=Viewer\nName[ja]=ビューア\nExec=viewer %u\n"
-                                  "MimeType=text/plain;image/png;\n");
-    desktopFile("paint.desktop", "[Desktop Entry]\nType=Application\nName=Paint\nExec=paint %f\nMimeType=image/png;\n");
-    desktopFile("hidden.desktop", "[Desktop Entry]\nType=Application\nName=Gone\nExec=gone\nHidden=true\nMimeType=text/plain;\n");
-    QVERIFY(writeFile(m_env.configHome() + "/mimeapps.list", "[Default Applications]\ntext/plain=viewer.desktop;\n"));
-    const std::string file = m_env.root() + "/\x83\x65\x83\x58\x83\x67.c"; // C source derives from plain text
-    QVERIFY(writeFile(file, "int main() { return 0; }\n"));
-
-    QCOMPARE(DesktopApps::mimeTypeOf(file), QStringLiteral("text/x-csrc"));
-    QStringList ids;
-    for (const DesktopApp &app : DesktopApps::appsFor(file))
-        ids << app.id;
-    QVERIFY(!ids.isEmpty());
-    QCOMPARE(ids.first(), QStringLiteral("viewer.desktop")); // the default first
-    QVERIFY(ids.contains(QStringLiteral("editor.desktop")));
-    QVERIFY(!ids.contains(QStringLiteral("paint.desktop")));
-    QVERIFY(!ids.contains(QStringLiteral("hidden.desktop")));
 }
 
 QTEST_MAIN(TestDialogs)

@@ -1,6 +1,13 @@
 #pragma once
 // The helper operations the program relies on (path splitting, network paths, the
 // last error of batch operations, sounds), on Linux calls.
+//
+// Helpers that live beside the component that implements them:
+// - KelMakeShortCut: fileops/launch/DesktopShortcut.h
+// - KelShellExec (open with the desktop's application): fileops/launch/DesktopApps.h
+// - KelSyncShell (start and watch a child): fileops/launch/ProgramStart.h, ChildWatch.h
+// - KelEnumDisplay, KelNowDisplay, KelChangeDisplay: fileops/launch/DisplayModes.h
+// - KelText (the read-only text window): ui/TextWindow.h
 #include <cstdint>
 #include <string>
 

@@ -1,19 +1,19 @@
 #include "DesktopApps.h"
 
 #include "NameCodec.h"
-#include "StartDetached.h"
-#include "UriList.h"
+#include "Path.h"
+#include "ProgramStart.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QMimeDatabase>
 #include <QSet>
-#include <QStandardPaths>
 #include <QTextStream>
 #include <algorithm>
 #include <fcntl.h>
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace DesktopApps {
@@ -90,7 +90,8 @@ std::map<QString, QString> readGroup(const QString &file, const QString &group)
 struct Entry {
     DesktopApp app;
     QStringList mimeTypes;
-    bool settings = false; // in the "Settings" category and shown in menus
+    QStringList categories;
+    bool shown = false; // listed in the desktop's menus
 };
 
 // Every launchable application, the first desktop file ID found winning.
@@ -113,8 +114,8 @@ std::map<QString, Entry> installedApps()
             entry.app.name = localName.isEmpty() ? values[QStringLiteral("Name")] : localName;
             entry.app.exec = unescapeValue(values[QStringLiteral("Exec")]);
             entry.mimeTypes = values[QStringLiteral("MimeType")].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-            entry.settings = values[QStringLiteral("Categories")].split(QLatin1Char(';')).contains(QLatin1String("Settings"))
-                && values[QStringLiteral("NoDisplay")] != QLatin1String("true");
+            entry.categories = values[QStringLiteral("Categories")].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            entry.shown = values[QStringLiteral("NoDisplay")] != QLatin1String("true");
             const bool usable = values[QStringLiteral("Type")] == QLatin1String("Application")
                 && values[QStringLiteral("Hidden")] != QLatin1String("true")
                 && values[QStringLiteral("Terminal")] != QLatin1String("true") && !entry.app.exec.isEmpty();
@@ -183,6 +184,9 @@ QStringList splitExec(const QString &exec)
 
 QString mimeTypeOf(const std::string &path)
 {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return QStringLiteral("inode/directory");
     QByteArray head(512, '\0');
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     ssize_t n = 0;
@@ -228,7 +232,7 @@ std::vector<DesktopApp> appsFor(const std::string &path)
 
 std::vector<std::string> commandFor(const DesktopApp &app, const std::string &path)
 {
-    const std::string uri = MainB::UriListOf({path}).chopped(2).toStdString();
+    const std::string uri = MainB::FileUriOf(path);
     std::vector<std::string> argv;
     for (const QString &arg : splitExec(app.exec)) {
         if (arg == QLatin1String("%f") || arg == QLatin1String("%F")) {
@@ -264,19 +268,44 @@ std::vector<std::string> commandFor(const DesktopApp &app, const std::string &pa
     return argv;
 }
 
-bool launch(const DesktopApp &app, const std::string &path)
+int launch(const DesktopApp &app, const std::string &path, const std::string &folder)
 {
-    const std::vector<std::string> args = commandFor(app, path);
-    return !args.empty() && MainB::StartDetached(args) == 0;
+    return Launch::StartProgram(commandFor(app, path), folder).error;
 }
 
 std::vector<DesktopApp> settingsApplets()
 {
     std::vector<DesktopApp> applets;
     for (const auto &[id, entry] : installedApps())
-        if (entry.settings)
+        if (entry.shown && !entry.app.exec.isEmpty() && entry.categories.contains(QLatin1String("Settings")))
             applets.push_back(entry.app);
     return applets;
+}
+
+std::vector<std::pair<QString, DesktopApp>> menuApps()
+{
+    // The main categories of the freedesktop menus, in menu order.
+    static const QStringList mainCategories{
+        QStringLiteral("AudioVideo"), QStringLiteral("Development"), QStringLiteral("Education"),
+        QStringLiteral("Game"), QStringLiteral("Graphics"), QStringLiteral("Network"), QStringLiteral("Office"),
+        QStringLiteral("Science"), QStringLiteral("Settings"), QStringLiteral("System"), QStringLiteral("Utility")};
+    std::vector<std::pair<QString, DesktopApp>> apps;
+    for (const auto &[id, entry] : installedApps()) {
+        if (!entry.shown || entry.app.exec.isEmpty())
+            continue;
+        QString category;
+        for (const QString &main : mainCategories)
+            if (category.isEmpty() && entry.categories.contains(main))
+                category = main;
+        apps.emplace_back(category, entry.app);
+    }
+    std::stable_sort(apps.begin(), apps.end(), [](const auto &a, const auto &b) {
+        const qsizetype ia = mainCategories.indexOf(a.first), ib = mainCategories.indexOf(b.first);
+        if (ia != ib)
+            return (ia < 0 ? mainCategories.size() : ia) < (ib < 0 ? mainCategories.size() : ib);
+        return a.second.name.localeAwareCompare(b.second.name) < 0;
+    });
+    return apps;
 }
 
 } // namespace DesktopApps

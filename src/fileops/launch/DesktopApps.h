@@ -3,6 +3,7 @@
 // desktop entries and MIME associations, and starting one of them on a file.
 #include <QString>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct DesktopApp {
@@ -22,11 +23,15 @@ std::vector<DesktopApp> appsFor(const std::string &path);
 // The program and its arguments for opening path: the Exec line split by its quoting
 // rules with the field codes filled in (%f/%F the path's bytes, %u/%U its file URI).
 std::vector<std::string> commandFor(const DesktopApp &app, const std::string &path);
-// Starts the application on the file (none when path is empty), detached, without a
-// shell; false when it cannot be started.
-bool launch(const DesktopApp &app, const std::string &path);
+// Starts the application on the file (none when path is empty) in folder, detached,
+// without a shell; 0, or the errno of a start that failed.
+int launch(const DesktopApp &app, const std::string &path, const std::string &folder = "/");
 // The desktop's settings entries (category "Settings", shown in menus), in the order
 // of their desktop file IDs.
 std::vector<DesktopApp> settingsApplets();
+// The applications shown in the desktop's menus, each with its main category of the
+// freedesktop menu ("AudioVideo" ... "Utility"; empty for none), in menu order: the
+// categories in that order, the others last, by name within each.
+std::vector<std::pair<QString, DesktopApp>> menuApps();
 
 } // namespace DesktopApps
