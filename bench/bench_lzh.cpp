@@ -130,7 +130,7 @@ int main()
 
     QDir().mkpath(root + "/by-lhasa");
     start = std::chrono::steady_clock::now();
-    if (!run("lha", {"xq", QString::fromStdString(archive)}, root + "/by-lhasa")) {
+    if (!run("lhasa", {"xq", QString::fromStdString(archive)}, root + "/by-lhasa")) {
         std::fprintf(stderr, "lhasa failed (is lhasa installed?)\n");
         return 1;
     }

@@ -1,7 +1,9 @@
-// Reading a 100,000-entry folder: ReadFolder against a bare readdir + statx loop in
-// the same run, several rounds alternating; prints the median time ratio and the
-// memory the table holds per entry.
+// Reading a 100,000-entry folder: ReadFolder against a bare one-thread readdir + statx
+// loop in the same run, several rounds alternating; prints the median time ratio warm
+// and, as root, with the caches dropped before each read; the time of the name sort
+// within the read; and the memory the table holds per entry.
 #include "FileList.h"
+#include "NameOrder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +21,7 @@ namespace {
 
 constexpr int kEntries = 100000;
 constexpr int kRounds = 7;
+constexpr int kColdRounds = 3;
 
 double seconds(std::chrono::steady_clock::duration d)
 {
@@ -45,6 +48,26 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// Empties the page, dentry and inode caches; false when not allowed (not root).
+bool dropCaches()
+{
+    sync();
+    const int fd = ::open("/proc/sys/vm/drop_caches", O_WRONLY);
+    if (fd < 0)
+        return false;
+    const bool done = ::write(fd, "3", 1) == 1;
+    ::close(fd);
+    return done;
+}
+
+template <typename F>
+double timed(F &&f)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return seconds(std::chrono::steady_clock::now() - t0);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -62,16 +85,28 @@ int main(int argc, char **argv)
     bareLoop(folder); // warm the caches alike for both
     std::vector<double> ratios;
     for (int round = 0; round < kRounds; ++round) {
-        auto t0 = std::chrono::steady_clock::now();
-        const size_t bare = bareLoop(folder);
-        auto t1 = std::chrono::steady_clock::now();
-        files.ReadFolder(folder, [] {});
-        auto t2 = std::chrono::steady_clock::now();
+        size_t bare = 0;
+        const double reference = timed([&] { bare = bareLoop(folder); });
+        const double read = timed([&] { files.ReadFolder(folder, [] {}); });
         if (bare != size_t(files.count())) {
             std::fprintf(stderr, "counts differ: %zu vs %d\n", bare, files.count());
             return 1;
         }
-        ratios.push_back(seconds(t2 - t1) / seconds(t1 - t0));
+        ratios.push_back(read / reference);
+    }
+
+    // The name sort alone, on the names just read.
+    std::vector<const std::string *> names;
+    for (const FileEntry &e : files.entries())
+        names.push_back(&e.name);
+    const double sortSeconds = timed([&] { NameOrder::sortedIndexes(names); });
+
+    std::vector<double> coldRatios;
+    for (int round = 0; round < kColdRounds && dropCaches(); ++round) {
+        const double reference = timed([&] { bareLoop(folder); });
+        dropCaches();
+        const double read = timed([&] { files.ReadFolder(folder, [] {}); });
+        coldRatios.push_back(read / reference);
     }
 
     // Memory held by a table that read the folder: heap in use after the read less
@@ -84,6 +119,12 @@ int main(int argc, char **argv)
 
     std::printf("entries: %d\n", count);
     std::printf("ratio: %.3f\n", median(ratios));
+    std::printf("warm_ratio: %.3f\n", median(ratios));
+    if (coldRatios.empty())
+        std::printf("cold_ratio: skipped (dropping the caches needs root)\n");
+    else
+        std::printf("cold_ratio: %.3f\n", median(coldRatios));
+    std::printf("sort_ms: %.1f\n", sortSeconds * 1000);
     std::printf("bytes_per_entry: %zu\n", (after - before) / size_t(count));
     if (argc <= 1)
         std::system(("rm -rf '" + folder + "'").c_str());

@@ -1,5 +1,6 @@
-// Start-up: from starting the program to the first folder on screen, for a folder of
-// 1,000 entries on the offscreen platform; median of several runs, in milliseconds.
+// Start-up: from starting the program to the first folder on screen, for folders of
+// 1,000 and 100,000 entries on the offscreen platform; median of several runs (caches
+// warm), in milliseconds.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -42,6 +43,34 @@ double runOnce(const std::string &folder)
     return std::chrono::duration<double, std::milli>(t1 - t0).count();
 }
 
+// Makes a folder of n empty files.
+std::string makeFolder(const std::string &base, const char *name, int n)
+{
+    const std::string folder = base + "/" + name;
+    mkdir(folder.c_str(), 0755);
+    for (int i = 0; i < n; ++i) {
+        const int fd = open((folder + "/entry" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY, 0644);
+        if (fd >= 0)
+            close(fd);
+    }
+    return folder;
+}
+
+// The median of runs starts; -1 when the program once failed to show the folder.
+double medianStart(const std::string &folder, int runs)
+{
+    runOnce(folder); // loads the libraries and the folder into the caches
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const double ms = runOnce(folder);
+        if (ms < 0)
+            return -1;
+        times.push_back(ms);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 } // namespace
 
 int main()
@@ -50,30 +79,21 @@ int main()
     if (!mkdtemp(root))
         return 1;
     const std::string base = root;
-    const std::string folder = base + "/folder";
-    mkdir(folder.c_str(), 0755);
-    for (int i = 0; i < 1000; ++i) {
-        const int fd = open((folder + "/entry" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY, 0644);
-        if (fd >= 0)
-            close(fd);
-    }
+    const std::string small = makeFolder(base, "folder", 1000);
+    const std::string large = makeFolder(base, "large", 100000);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", base.c_str(), 1);
     setenv("NX7_REPORT_SHOWN", "quit", 1);
 
-    runOnce(folder); // loads the libraries into the page cache
-    std::vector<double> times;
-    for (int i = 0; i < 9; ++i) {
-        const double ms = runOnce(folder);
-        if (ms < 0) {
-            std::fprintf(stderr, "the program did not show the folder\n");
-            return 1;
-        }
-        times.push_back(ms);
+    const double smallMs = medianStart(small, 9);
+    const double largeMs = smallMs < 0 ? -1 : medianStart(large, 5);
+    if (largeMs < 0) {
+        std::fprintf(stderr, "the program did not show the folder\n");
+        return 1;
     }
-    std::sort(times.begin(), times.end());
-    std::printf("startup_ms: %.0f\n", times[times.size() / 2]);
+    std::printf("startup_ms: %.0f\n", smallMs);
+    std::printf("startup_100k_ms: %.0f\n", largeMs);
     std::system(("rm -rf '" + base + "'").c_str());
     return 0;
 }

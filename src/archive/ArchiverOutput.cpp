@@ -1,6 +1,13 @@
 #include "ArchiverOutput.h"
 
+#include "NameCodec.h"
+
 #include <cstring>
+
+void ArchiverOutput::line(const std::string &text)
+{
+    m_text += NameCodec::printable(text) + "\n";
+}
 
 void ArchiverOutput::copyTo(char *output, size_t size) const
 {

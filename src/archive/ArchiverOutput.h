@@ -7,7 +7,9 @@
 class ArchiverOutput
 {
 public:
-    void line(const std::string &text) { m_text += text + "\n"; }
+    // Adds a line; names in it come from archives and disks, so its control
+    // characters and undecodable bytes are shown as "\xHH", never sent raw.
+    void line(const std::string &text);
     const std::string &text() const { return m_text; }
 
     // Copies the text into output as a NUL-terminated string of at most size

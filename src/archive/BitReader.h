@@ -28,7 +28,9 @@ public:
         return value;
     }
     // True once more bits were consumed than the stream holds.
-    bool overrun() const { return m_padBytes * 8 > m_count; }
+    bool overrun() const { return bitsPastEnd() > 0; }
+    // How many of the bits consumed lie beyond the end of the stream.
+    int64_t bitsPastEnd() const { return m_padBytes * 8 - m_count; }
 
 private:
     void refill()

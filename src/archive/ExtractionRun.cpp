@@ -1,13 +1,15 @@
 #include "ExtractionRun.h"
 
 #include <QString>
+#include <algorithm>
 
 ExtractionRun::ExtractionRun(ArchiverOutput &output, bool keepPaths, std::vector<QString> patterns)
     : m_output(output), m_keepPaths(keepPaths)
 {
     for (QString &pattern : patterns) {
         const bool wholePath = pattern.contains(u'/') || pattern.contains(u'\\');
-        m_patterns.push_back({Wildcard(pattern.replace(u'\\', u'/')), wholePath});
+        const std::string text = pattern.toStdString();
+        m_patterns.push_back({Wildcard(pattern.replace(u'\\', u'/')), wholePath, text});
     }
 }
 
@@ -22,8 +24,10 @@ bool ExtractionRun::begin(const std::string &archive, const std::string &destina
     return true;
 }
 
-bool ExtractionRun::selected(const MemberEntry &member) const
+bool ExtractionRun::selected(const MemberEntry &member)
 {
+    if (m_guard.cancelled())
+        return false;
     if (m_patterns.empty())
         return true;
     std::string path = member.path;
@@ -32,10 +36,11 @@ bool ExtractionRun::selected(const MemberEntry &member) const
             c = '/';
     const size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    for (const Pattern &pattern : m_patterns)
+    bool any = false;
+    for (Pattern &pattern : m_patterns)
         if (pattern.wildcard.matches(pattern.wholePath ? std::string_view(path) : std::string_view(name)))
-            return true;
-    return false;
+            any = pattern.matched = true;
+    return any;
 }
 
 void ExtractionRun::extract(const MemberEntry &member, const MemberWriter::Producer &produce)
@@ -51,7 +56,22 @@ void ExtractionRun::extract(const MemberEntry &member, const MemberWriter::Produ
             return;
         components.erase(components.begin(), components.end() - 1);
     }
+    if (member.kind == MemberEntry::Kind::Link)
+        m_links.push_back({std::move(components), member});
+    else
+        write(components, member, produce);
+}
+
+void ExtractionRun::write(const std::vector<std::string> &components, const MemberEntry &member,
+                          const MemberWriter::Producer &produce)
+{
     const std::string shown = MemberPath::join(components);
+    std::string reason;
+    if (member.kind != MemberEntry::Kind::Folder
+        && m_guard.decide(m_writer, components, member.size, member.modified, reason) != ReplaceGuard::Decision::Write) {
+        fail(shown, reason);
+        return;
+    }
     bool ok;
     switch (member.kind) {
     case MemberEntry::Kind::Folder:
@@ -86,12 +106,29 @@ void ExtractionRun::fail(const std::string &path, const std::string &reason)
 
 ArchiverResult ExtractionRun::finish(const std::string &archiveProblem)
 {
+    for (const PendingLink &link : m_links)
+        if (!m_guard.cancelled())
+            write(link.components, link.member, {});
+    m_links.clear();
+    if (m_guard.cancelled())
+        m_output.line("Cancelled: the members after it were not extracted.");
     if (!archiveProblem.empty()) {
         ++m_failed;
         m_output.line("The archive is damaged: " + archiveProblem);
     }
+    const size_t unmatched = size_t(std::count_if(m_patterns.begin(), m_patterns.end(),
+                                                  [](const Pattern &pattern) { return !pattern.matched; }));
+    const bool nothingMatched = !m_patterns.empty() && unmatched == m_patterns.size() && m_failed == 0;
+    for (const Pattern &pattern : m_patterns) {
+        if (pattern.matched || m_guard.cancelled())
+            continue;
+        if (nothingMatched)
+            m_output.line("  " + pattern.text + "  no member matches");
+        else
+            fail(pattern.text, "no member matches");
+    }
     m_output.line(std::to_string(m_written) + " extracted, " + std::to_string(m_failed) + " failed.");
-    if (m_failed > 0)
-        return ArchiverMemberFailed;
-    return m_written > 0 || m_patterns.empty() ? ArchiverSuccess : ArchiverNothingToDo;
+    if (nothingMatched)
+        return ArchiverNothingToDo;
+    return m_failed > 0 ? ArchiverMemberFailed : ArchiverSuccess;
 }

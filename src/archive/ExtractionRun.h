@@ -1,10 +1,13 @@
 #pragma once
 // One extraction from any archive kind into a destination folder: selects members
 // by name, keeps or drops their folders, refuses members that would land outside
-// the destination, writes them, and reports each in the output text.
+// the destination, asks before replacing a file, writes them, and reports each in
+// the output text. Symbolic links are made last, once every file and folder is in
+// place, each checked against what the destination then holds.
 #include "ArchiverOutput.h"
 #include "ArchiverResult.h"
 #include "MemberWriter.h"
+#include "ReplaceGuard.h"
 #include "Wildcard.h"
 
 #include <QString>
@@ -33,11 +36,13 @@ public:
     ExtractionRun(ArchiverOutput &output, bool keepPaths, std::vector<QString> patterns);
 
     bool begin(const std::string &archive, const std::string &destination);
-    bool selected(const MemberEntry &member) const;
+    // False for every member once the user cancelled.
+    bool selected(const MemberEntry &member);
     void extract(const MemberEntry &member, const MemberWriter::Producer &produce);
     // Reports a member that could not be read at all.
     void fail(const std::string &path, const std::string &reason);
-    // The summary line and the operation's result.
+    // Makes the links, reports each named member that matched nothing, then gives the
+    // summary line and the operation's result.
     ArchiverResult finish(const std::string &archiveProblem = {});
 
 private:
@@ -45,12 +50,26 @@ private:
     {
         Wildcard wildcard; // with "/" separators
         bool wholePath;    // matched against the whole path, not only the name
+        std::string text;  // as the command named it
+        bool matched = false;
     };
+
+    struct PendingLink
+    {
+        std::vector<std::string> components;
+        MemberEntry member;
+    };
+
+    // Writes one member at its components below the destination, after the guard's say.
+    void write(const std::vector<std::string> &components, const MemberEntry &member,
+               const MemberWriter::Producer &produce);
 
     ArchiverOutput &m_output;
     bool m_keepPaths;
     std::vector<Pattern> m_patterns;
     MemberWriter m_writer;
+    ReplaceGuard m_guard;
+    std::vector<PendingLink> m_links;
     int m_written = 0;
     int m_failed = 0;
 };

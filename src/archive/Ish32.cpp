@@ -10,9 +10,8 @@
 #include "IshEncoder.h"
 #include "MappedFile.h"
 #include "MemberWriter.h"
+#include "ReplaceGuard.h"
 
-#include <cerrno>
-#include <cstring>
 #include <strings.h>
 
 namespace {
@@ -81,7 +80,7 @@ ArchiverResult encodeFile(const IshCommand &command, ArchiverOutput &output)
 {
     MappedFile file;
     if (!file.open(command.file)) {
-        output.line("Cannot read \"" + command.file + "\": " + std::strerror(errno));
+        output.line("Cannot read \"" + command.file + "\": " + file.error());
         return ArchiverBadArchive;
     }
     const std::string name = lastComponent(command.file);
@@ -120,7 +119,7 @@ std::vector<Ish::IshFile> readIshFile(const std::string &path, bool headersOnly,
 {
     MappedFile file;
     if (!file.open(path)) {
-        output.line("Cannot read \"" + path + "\": " + std::strerror(errno));
+        output.line("Cannot read \"" + path + "\": " + file.error());
         return {};
     }
     auto files = Ish::decodeIsh(std::string_view(reinterpret_cast<const char *>(file.data()), file.size()),
@@ -142,6 +141,7 @@ ArchiverResult decodeFile(const IshCommand &command, ArchiverOutput &output)
         return ArchiverCannotWrite;
     }
     output.line("Decoding \"" + command.file + "\"");
+    ReplaceGuard guard;
     int written = 0, failed = 0;
     for (const Ish::IshFile &decoded : files) {
         const std::string name = ArchivedName::toDisk(decoded.header.name);
@@ -150,7 +150,18 @@ ArchiverResult decodeFile(const IshCommand &command, ArchiverOutput &output)
         if (!decoded.ok)
             reason = decoded.problem;
         if (ok) {
-            ok = writer.writeFile({components.back()}, [&](const MemberWriter::Sink &sink) {
+            components.erase(components.begin(), components.end() - 1);
+            const auto decision = guard.decide(writer, components, decoded.data.size(), modifiedTime(decoded.header), reason);
+            if (decision == ReplaceGuard::Decision::Cancel) {
+                ++failed;
+                output.line("  " + components.back() + "  " + reason);
+                output.line("Cancelled: the files after it were not decoded.");
+                break;
+            }
+            ok = decision == ReplaceGuard::Decision::Write;
+        }
+        if (ok) {
+            ok = writer.writeFile(components, [&](const MemberWriter::Sink &sink) {
                 sink(reinterpret_cast<const uint8_t *>(decoded.data.data()), decoded.data.size());
                 return std::string();
             }, modifiedTime(decoded.header), std::nullopt, reason);

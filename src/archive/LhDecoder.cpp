@@ -1,59 +1,20 @@
 #include "LhDecoder.h"
 
 #include "BitReader.h"
+#include "HistoryRing.h"
 #include "HuffmanDecoder.h"
 
 #include <cstring>
-#include <vector>
 
 namespace Lzh {
 namespace {
 
-constexpr int kCharSymbols = 510;  // NC: 256 literals + 254 match lengths
-constexpr int kCharCountBits = 9;  // CBIT
+constexpr int kMostCharSymbols = 510; // NC of every method but -lk7-
+constexpr int kCharCountBits = 9;     // CBIT
 constexpr int kTreeSymbols = 19;   // NT
 constexpr int kTreeCountBits = 5;  // TBIT
 constexpr int kMinMatch = 3;
-
-// History and output in one ring: bytes are handed to the sink in halves, so the
-// other half always holds the 64 KiB of history the largest window needs.
-class HistoryRing
-{
-public:
-    explicit HistoryRing(const ByteSink &sink) : m_ring(kSize, 0x20), m_sink(sink) {}
-
-    bool put(uint8_t byte)
-    {
-        m_ring[m_position & kMask] = byte;
-        ++m_position;
-        return (m_position & (kHalf - 1)) != 0 || finish();
-    }
-    bool copy(uint32_t distance, uint32_t length)
-    {
-        for (uint32_t i = 0; i < length; ++i)
-            if (!put(m_ring[(m_position - distance) & kMask]))
-                return false;
-        return true;
-    }
-    bool finish()
-    {
-        const size_t pending = size_t(m_position - m_flushed);
-        const size_t start = size_t(m_flushed & kMask);
-        m_flushed = m_position;
-        return pending == 0 || m_sink(m_ring.data() + start, pending);
-    }
-    uint64_t position() const { return m_position; }
-
-private:
-    static constexpr size_t kSize = size_t(1) << 17;
-    static constexpr size_t kMask = kSize - 1;
-    static constexpr size_t kHalf = kSize / 2;
-
-    std::vector<uint8_t> m_ring;
-    const ByteSink &m_sink;
-    uint64_t m_position = 0;
-    uint64_t m_flushed = 0;
-};
+constexpr int kMostSmallSymbols = 64; // a 6-bit count caps the P table of -lk7-
 
 // Code lengths in the 3-bit / unary form of the T and P tables.
 bool readLengths(BitReader &bits, int count, int skipAfter, uint8_t *lengths)
@@ -89,23 +50,23 @@ bool readSmallTable(BitReader &bits, int symbols, int countBits, int skipAfter, 
     }
     if (count > symbols)
         return false;
-    uint8_t lengths[32] = {};
+    uint8_t lengths[kMostSmallSymbols] = {};
     return readLengths(bits, count, skipAfter, lengths) && code.build(lengths, symbols);
 }
 
-bool readCharTable(BitReader &bits, const HuffmanDecoder &tree, HuffmanDecoder &code)
+bool readCharTable(BitReader &bits, int symbols, const HuffmanDecoder &tree, HuffmanDecoder &code)
 {
     const int count = int(bits.read(kCharCountBits));
     if (count == 0) {
         const int symbol = int(bits.read(kCharCountBits));
-        if (symbol >= kCharSymbols)
+        if (symbol >= symbols)
             return false;
         code.setSingle(symbol);
         return true;
     }
-    if (count > kCharSymbols)
+    if (count > symbols)
         return false;
-    uint8_t lengths[kCharSymbols] = {};
+    uint8_t lengths[kMostCharSymbols] = {};
     int i = 0;
     while (i < count) {
         const int t = tree.decode(bits);
@@ -120,19 +81,52 @@ bool readCharTable(BitReader &bits, const HuffmanDecoder &tree, HuffmanDecoder &
             lengths[i++] = uint8_t(t - 2);
         }
     }
-    return code.build(lengths, kCharSymbols);
+    return code.build(lengths, symbols);
+}
+
+// The match length a C symbol of 256 and above stands for. LHARK gives the symbols
+// from 264 on extra bits (a float-like code) and reserves 288 for its longest match.
+uint32_t matchLength(const LhParameters &parameters, int symbol, BitReader &bits)
+{
+    const int code = symbol - 256;
+    if (!parameters.lhark || code < 8)
+        return uint32_t(code + kMinMatch);
+    if (code >= 32)
+        return 514;
+    const int extraBits = (code - 4) / 4;
+    return ((4u + uint32_t(code % 4)) << extraBits) + bits.read(extraBits) + kMinMatch;
+}
+
+// The distance back minus one that a P symbol stands for: its bit count (k bits with
+// the top one implied), or for LHARK a float-like code of two mantissa values.
+uint64_t matchPosition(const LhParameters &parameters, int symbol, BitReader &bits)
+{
+    if (!parameters.lhark) {
+        if (symbol <= 1)
+            return uint64_t(symbol);
+        return (uint64_t(1) << (symbol - 1)) | bits.read(symbol - 1);
+    }
+    if (symbol < 4)
+        return uint64_t(symbol);
+    const int extraBits = (symbol - 2) / 2;
+    return (uint64_t(2 + symbol % 2) << extraBits) + bits.read(extraBits);
 }
 
 } // namespace
 
 bool lhParametersFor(const char method[5], LhParameters &parameters)
 {
+    if (std::memcmp(method, "-lk7-", 5) == 0) {
+        parameters = {63, 6, 16, 289, true};
+        return true;
+    }
     if (std::memcmp(method, "-lh", 3) != 0 || method[4] != '-')
         return false;
     switch (method[3]) {
-    case '4': case '5': parameters = {14, 4}; return true;
-    case '6': parameters = {16, 5}; return true;
-    case '7': parameters = {17, 5}; return true;
+    case '4': case '5': parameters = {14, 4, 13}; return true;
+    case '6': parameters = {16, 5, 15}; return true;
+    case '7': parameters = {17, 5, 16}; return true;
+    case 'x': parameters = {20, 5, 19}; return true; // a 512 KiB window
     default: return false;
     }
 }
@@ -141,42 +135,28 @@ DecodeStatus decodeLh(const LhParameters &parameters, const uint8_t *packed, siz
                       uint64_t originalSize, const ByteSink &sink)
 {
     BitReader bits(packed, packedSize);
-    HistoryRing ring(sink);
+    HistoryRing ring(parameters.windowBits, originalSize, sink);
     HuffmanDecoder treeCode, charCode, positionCode;
     uint32_t blockLeft = 0;
-
-    while (ring.position() < originalSize) {
+    return decodeTokens(bits, ring, [&] {
         if (blockLeft == 0) {
             blockLeft = bits.read(16);
             if (blockLeft == 0
                 || !readSmallTable(bits, kTreeSymbols, kTreeCountBits, 3, treeCode)
-                || !readCharTable(bits, treeCode, charCode)
+                || !readCharTable(bits, parameters.charSymbols, treeCode, charCode)
                 || !readSmallTable(bits, parameters.positionSymbols, parameters.positionCountBits, -1, positionCode))
-                return DecodeStatus::Damaged;
+                return false;
         }
         --blockLeft;
         const int symbol = charCode.decode(bits);
         if (symbol < 0)
-            return DecodeStatus::Damaged;
-        bool written;
-        if (symbol < 256) {
-            written = ring.put(uint8_t(symbol));
-        } else {
-            const int bitCount = positionCode.decode(bits);
-            if (bitCount < 0)
-                return DecodeStatus::Damaged;
-            const uint32_t position = bitCount <= 1 ? uint32_t(bitCount)
-                                                    : (1u << (bitCount - 1)) | bits.read(bitCount - 1);
-            const uint64_t left = originalSize - ring.position();
-            const uint32_t length = uint32_t(std::min<uint64_t>(uint64_t(symbol - 256 + kMinMatch), left));
-            written = ring.copy(position + 1, length);
-        }
-        if (!written)
-            return DecodeStatus::SinkFailed;
-        if (bits.overrun())
-            return DecodeStatus::Damaged;
-    }
-    return ring.finish() ? DecodeStatus::Ok : DecodeStatus::SinkFailed;
+            return false;
+        if (symbol < 256)
+            return ring.put(uint8_t(symbol));
+        const uint32_t length = matchLength(parameters, symbol, bits);
+        const int positionSymbol = positionCode.decode(bits);
+        return positionSymbol >= 0 && ring.copy(matchPosition(parameters, positionSymbol, bits) + 1, length);
+    });
 }
 
 } // namespace Lzh

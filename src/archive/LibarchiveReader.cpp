@@ -1,9 +1,11 @@
 #include "LibarchiveReader.h"
 
 #include "ArchivedName.h"
+#include "RegularFile.h"
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +25,8 @@ LibarchiveReader::~LibarchiveReader()
 {
     if (m_archive)
         archive_read_free(m_archive);
+    if (m_fd >= 0)
+        close(m_fd);
 }
 
 bool LibarchiveReader::open(const std::string &path, std::string &error)
@@ -34,7 +38,11 @@ bool LibarchiveReader::open(const std::string &path, std::string &error)
     else
         archive_read_support_format_cab(m_archive);
     archive_read_set_format_option(m_archive, formatName, "hdrcharset", "CP932");
-    if (archive_read_open_filename(m_archive, path.c_str(), 64 * 1024) != ARCHIVE_OK) {
+    struct stat info;
+    m_fd = RegularFile::open(path, info, error);
+    if (m_fd < 0)
+        return false;
+    if (archive_read_open_fd(m_archive, m_fd, 64 * 1024) != ARCHIVE_OK) {
         error = archive_error_string(m_archive) ? archive_error_string(m_archive) : "cannot open the archive";
         return false;
     }

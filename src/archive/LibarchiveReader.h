@@ -27,4 +27,5 @@ public:
 private:
     LibarchiveFormat m_format;
     struct archive *m_archive = nullptr;
+    int m_fd = -1;
 };

@@ -1,9 +1,11 @@
 #include "LzhArchive.h"
 
 #include "Crc16.h"
+#include "MacBinary.h"
 #include "MemberDecoder.h"
 #include "SfxTrailer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Lzh {
@@ -11,7 +13,7 @@ namespace Lzh {
 bool LzhArchive::open(const std::string &path, std::string &error)
 {
     if (!m_file.open(path)) {
-        error = std::strerror(errno);
+        error = m_file.error();
         return false;
     }
     return openBuffer(m_file.data(), m_file.size(), error);
@@ -47,16 +49,38 @@ bool LzhArchive::openBuffer(const uint8_t *data, size_t size, std::string &error
 
 DecodeStatus LzhArchive::decode(const MemberHeader &member, const ByteSink &sink) const
 {
+    // The CRC covers the member as stored, a MacBinary header included.
+    MacBinaryFilter dataFork(member, sink);
+    const ByteSink &output = MacBinaryFilter::mayWrap(member) ? ByteSink(std::ref(dataFork)) : sink;
     Crc16 crc;
     const ByteSink checked = [&](const uint8_t *data, size_t size) {
         crc.update(data, size);
-        return sink(data, size);
+        return output(data, size);
     };
     const DecodeStatus status = decodeMember(member.method, m_data + member.dataOffset, size_t(member.packedSize),
                                              member.originalSize, checked);
     if (status == DecodeStatus::Ok && crc.value() != member.crc)
         return DecodeStatus::CrcMismatch;
     return status;
+}
+
+uint64_t LzhArchive::unpackedSize(const MemberHeader &member) const
+{
+    if (!MacBinaryFilter::mayWrap(member))
+        return member.originalSize;
+    // Only the MacBinary header tells: decode as far as it.
+    MacBinaryFilter::Header header{};
+    size_t held = 0;
+    decodeMember(member.method, m_data + member.dataOffset, size_t(member.packedSize), member.originalSize,
+                 [&](const uint8_t *data, size_t size) {
+                     const size_t taken = std::min(size, header.size() - held);
+                     std::memcpy(header.data() + held, data, taken);
+                     held += taken;
+                     return held < header.size();
+                 });
+    if (held < header.size())
+        return member.originalSize;
+    return MacBinaryFilter::forkSize(member, header).value_or(member.originalSize);
 }
 
 const char *describe(DecodeStatus status)

@@ -27,6 +27,9 @@ public:
     const std::string &damage() const { return m_damage; }
 
     DecodeStatus decode(const MemberHeader &member, const ByteSink &sink) const;
+    // How many bytes decode() gives: the original size, or the fork size of a
+    // MacBinary member.
+    uint64_t unpackedSize(const MemberHeader &member) const;
 
 private:
     MappedFile m_file;

@@ -13,7 +13,7 @@ int64_t memberTime(const MemberHeader &header)
     return header.unixTime ? *header.unixTime : DosTime::toUnix(header.dosTime);
 }
 
-MemberEntry entryOf(const MemberHeader &header)
+MemberEntry entryOf(const LzhArchive &archive, const MemberHeader &header)
 {
     MemberEntry entry;
     entry.path = header.path;
@@ -21,7 +21,7 @@ MemberEntry entryOf(const MemberHeader &header)
         : header.isSymlink         ? MemberEntry::Kind::Link
                                    : MemberEntry::Kind::File;
     entry.linkTarget = header.linkTarget;
-    entry.size = header.originalSize;
+    entry.size = archive.unpackedSize(header);
     entry.modified = memberTime(header);
     if (header.unixMode)
         entry.mode = *header.unixMode & 0777;
@@ -45,9 +45,11 @@ ArchiverResult extractLzh(const std::string &archivePath, const std::string &des
     if (!run.begin(archivePath, destination))
         return ArchiverCannotWrite;
     for (const MemberHeader &header : archive.members()) {
-        const MemberEntry entry = entryOf(header);
+        const MemberEntry entry = entryOf(archive, header);
         if (!run.selected(entry))
             continue;
+        if (header.fromRoot)
+            output.line("  " + header.path + "  stored from the root: unpacked below the destination");
         run.extract(entry, [&](const MemberWriter::Sink &sink) -> std::string {
             const DecodeStatus status = archive.decode(header, sink);
             if (status == DecodeStatus::Unsupported)

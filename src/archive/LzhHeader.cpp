@@ -16,6 +16,14 @@ namespace {
 
 constexpr uint8_t kDirectorySeparator = 0xFF;
 constexpr int64_t kFiletimeUnixEpoch = 116444736000000000LL;
+constexpr uint8_t kOsOs9 = '9';
+constexpr uint8_t kOsOs9For68k = 'K';
+constexpr uint8_t kOsUnix = 'U';
+constexpr uint8_t kOsLhark = ' ';
+constexpr size_t kLevel2FixedSize = 26;
+constexpr size_t kLevel3FixedSize = 32;
+constexpr size_t kLevel3LongestHeader = size_t(1) << 20;
+constexpr size_t kOs9AreaSize = 22; // the level-0 extended area of OS-9 archivers
 
 // Name parts as the header stores them, before decoding.
 struct RawNames
@@ -47,6 +55,22 @@ std::string decodeName(const std::string &bytes, uint32_t codePage)
     return codePage == 65001 ? bytes : ArchivedName::toDisk(bytes);
 }
 
+// Amiga archivers store the file's comment after the name, behind a zero byte.
+std::string nameField(const uint8_t *p, size_t size)
+{
+    const void *zero = std::memchr(p, 0, size);
+    return std::string(reinterpret_cast<const char *>(p), zero ? size_t(static_cast<const uint8_t *>(zero) - p) : size);
+}
+
+// OS-9 keeps owner and public read/write/execute bits (and a directory bit); public
+// stands for both group and others.
+uint16_t unixModeFromOs9(uint16_t os9)
+{
+    const unsigned owner = os9 & 07, world = (os9 >> 3) & 07;
+    const auto reversed = [](unsigned rwx) { return ((rwx & 1) << 2) | (rwx & 2) | ((rwx & 4) >> 2); };
+    return uint16_t(((os9 & 0x80) ? 0040000 : 0) | (reversed(owner) << 6) | (reversed(world) << 3) | reversed(world));
+}
+
 void assemblePath(const RawNames &raw, MemberHeader &header)
 {
     std::string path;
@@ -55,7 +79,10 @@ void assemblePath(const RawNames &raw, MemberHeader &header)
         for (char16_t &c : directory)
             if (c == 0xFFFF)
                 c = u'/';
-        path = fromUtf16(directory) + "/" + fromUtf16(raw.unicodeName);
+        path = fromUtf16(directory);
+        if (!path.empty() && path.back() != '/')
+            path += '/';
+        path += fromUtf16(raw.unicodeName);
     } else {
         std::string directory;
         size_t start = 0;
@@ -81,27 +108,33 @@ void assemblePath(const RawNames &raw, MemberHeader &header)
     }
     while (!path.empty() && path.back() == '/')
         path.pop_back();
-    header.path = path;
+    // "\sub\file" (and a directory field that begins with a separator) names a
+    // path from the root of wherever the archive is unpacked.
+    const size_t start = path.find_first_not_of('/');
+    header.fromRoot = start != 0 && start != std::string::npos;
+    header.path = start == std::string::npos ? std::string() : path.substr(start);
 }
 
-// The extended headers of levels 1 and 2: a chain of (size, type, data) whose first
-// size is at sizeField, inside [0, limit). Returns the offset after the chain, or 0 if it is broken.
-size_t readExtendedHeaders(const uint8_t *base, size_t limit, size_t sizeField, MemberHeader &header,
-                           RawNames &raw, size_t &crcOffset, std::string &error)
+// The extended headers of levels 1 to 3: a chain of (size, type, data) whose first
+// size is at sizeField, inside [0, limit); sizes are sizeWidth bytes (4 in level 3).
+// Returns the offset after the chain, or 0 if it is broken.
+size_t readExtendedHeaders(const uint8_t *base, size_t limit, size_t sizeField, size_t sizeWidth,
+                           MemberHeader &header, RawNames &raw, size_t &crcOffset, std::string &error)
 {
-    size_t at = sizeField + 2;
-    size_t next = get16(base + sizeField);
+    const auto sizeAt = [&](size_t at) -> size_t { return sizeWidth == 4 ? get32(base + at) : get16(base + at); };
+    size_t at = sizeField + sizeWidth;
+    size_t next = sizeAt(sizeField);
     while (next != 0) {
-        if (next < 3 || at + next > limit) {
+        if (next < 1 + sizeWidth || at > limit || next > limit - at) {
             error = "an extended header runs past the member header";
             return 0;
         }
         const uint8_t type = base[at];
         const uint8_t *data = base + at + 1;
-        const size_t length = next - 3;
+        const size_t length = next - 1 - sizeWidth;
         switch (type) {
         case 0x00: if (length >= 2) crcOffset = at + 1; break;
-        case 0x01: raw.name.assign(reinterpret_cast<const char *>(data), length); break;
+        case 0x01: raw.name = nameField(data, length); break;
         case 0x02: raw.directory.assign(reinterpret_cast<const char *>(data), length); break;
         case 0x40: if (length >= 1) header.attribute = data[0]; break;
         case 0x41:
@@ -125,7 +158,7 @@ size_t readExtendedHeaders(const uint8_t *base, size_t limit, size_t sizeField, 
         default: break; // unknown types are skipped
         }
         at += next;
-        next = get16(base + at - 2);
+        next = sizeAt(at - sizeWidth);
     }
     return at;
 }
@@ -144,6 +177,26 @@ uint8_t byteSum(const uint8_t *p, size_t size)
     for (size_t i = 0; i < size; ++i)
         sum += p[i];
     return uint8_t(sum);
+}
+
+// The optional area after a level-0 header's CRC. Unix archivers and LHA for
+// OS-9/68K keep time and mode there (the latter with the time twice, so the mode is
+// read from the end); OS-9 archivers keep their own permission bits.
+void readLevel0Area(const uint8_t *base, size_t start, size_t headerLength, MemberHeader &header)
+{
+    if (headerLength < start + 12)
+        return;
+    const uint8_t *area = base + start;
+    const size_t size = headerLength - start;
+    if ((area[0] == kOsUnix || area[0] == kOsOs9For68k) && area[1] == 0) {
+        header.osId = area[0];
+        header.unixTime = int64_t(get32(area + 2));
+        header.unixMode = get16(base + headerLength - 6);
+    } else if (area[0] == kOsOs9 && size >= kOs9AreaSize && area[9] == 0xCC && area[1] == area[17]
+               && area[2] == area[18]) {
+        header.osId = kOsOs9;
+        header.unixMode = unixModeFromOs9(get16(area + 1));
+    }
 }
 
 HeaderStatus damaged(std::string &error, const char *reason)
@@ -182,24 +235,24 @@ HeaderStatus readHeader(const uint8_t *data, size_t size, size_t offset, MemberH
         if (byteSum(base + 2, headerLength - 2) != base[1])
             return damaged(error, "a member header fails its checksum");
         header.dosTime = get32(base + 15);
-        raw.name.assign(reinterpret_cast<const char *>(base + 22), nameLength);
+        raw.name = nameField(base + 22, nameLength);
         if (header.level == 0) {
             header.attribute = base[19];
             header.packedSize = get32(base + 7);
             if (22 + nameLength + 2 <= headerLength)
                 header.crc = get16(base + 22 + nameLength);
-            const size_t extension = 24 + nameLength;
-            if (headerLength >= extension + 12 && base[extension] == 'U') {
-                header.unixTime = int64_t(get32(base + extension + 2));
-                header.unixMode = get16(base + extension + 6);
-            }
+            if (header.method.compare(0, 3, "-pm") != 0) // PMarc keeps a comment there
+                readLevel0Area(base, 24 + nameLength, headerLength, header);
         } else {
             header.crc = get16(base + 22 + nameLength);
             header.osId = base[24 + nameLength];
             const uint64_t skipSize = get32(base + 7);
-            const size_t chainEnd = readExtendedHeaders(base, available, headerLength - 2, header, raw, crcOffset, error);
+            const size_t chainEnd =
+                readExtendedHeaders(base, available, headerLength - 2, 2, header, raw, crcOffset, error);
             if (chainEnd == 0)
                 return HeaderStatus::Damaged;
+            if (header.osId == kOsLhark && header.method == "-lh7-")
+                header.method = "-lk7-"; // LHARK wrote its own method under the -lh7- id
             const uint64_t extendedSize = chainEnd - headerLength;
             if (header.packedSize == 0) {
                 if (extendedSize > skipSize)
@@ -208,16 +261,30 @@ HeaderStatus readHeader(const uint8_t *data, size_t size, size_t offset, MemberH
             }
             headerLength = chainEnd;
         }
-    } else if (header.level == 2) {
-        headerLength = get16(base);
-        if (headerLength < 26 || headerLength > available)
-            return damaged(error, "a member header has an impossible length");
+    } else if (header.level == 2 || header.level == 3) {
         header.packedSize = get32(base + 7);
         header.unixTime = int64_t(get32(base + 15));
         header.crc = get16(base + 21);
         header.osId = base[23];
-        const size_t chainEnd = readExtendedHeaders(base, headerLength, 24, header, raw, crcOffset, error);
-        if (chainEnd == 0)
+        size_t sizeField = 24, sizeWidth = 2, fixedSize = kLevel2FixedSize;
+        if (header.level == 2) {
+            headerLength = get16(base);
+            // LHA for OS-9/68K counts the header without its own two-byte length field.
+            if (header.osId == kOsOs9For68k)
+                headerLength += 2;
+        } else {
+            if (get16(base) != 4 || available < kLevel3FixedSize)
+                return damaged(error, "a member header has an impossible length");
+            headerLength = get32(base + 24);
+            if (headerLength > kLevel3LongestHeader)
+                return damaged(error, "a member header has an impossible length");
+            sizeField = 28;
+            sizeWidth = 4;
+            fixedSize = kLevel3FixedSize;
+        }
+        if (headerLength < fixedSize || headerLength > available)
+            return damaged(error, "a member header has an impossible length");
+        if (readExtendedHeaders(base, headerLength, sizeField, sizeWidth, header, raw, crcOffset, error) == 0)
             return HeaderStatus::Damaged;
     } else {
         return damaged(error, "a member header has an unknown header level");
@@ -225,6 +292,9 @@ HeaderStatus readHeader(const uint8_t *data, size_t size, size_t offset, MemberH
 
     if (crcOffset != 0 && !checkHeaderCrc(base, headerLength, crcOffset))
         return damaged(error, "a member header fails its CRC");
+    // LHA for OS-9/68K writes OS-9 permission bits where Unix archivers write the mode.
+    if (header.osId == kOsOs9For68k && header.unixMode)
+        header.unixMode = unixModeFromOs9(*header.unixMode);
     header.isDirectory = header.method == "-lhd-";
     header.isSymlink = header.isDirectory && header.unixMode && (*header.unixMode & 0170000) == 0120000;
     if (header.isSymlink)
@@ -232,6 +302,7 @@ HeaderStatus readHeader(const uint8_t *data, size_t size, size_t offset, MemberH
     // Level 0 keeps the whole path in one "\"-separated field.
     if (header.level == 0 && !raw.name.empty() && raw.name.back() == '\\')
         header.isDirectory = true;
+    header.storedName = raw.name.substr(raw.name.find_last_of("\\/") + 1);
     assemblePath(raw, header);
     header.dataOffset = offset + headerLength;
     if (header.packedSize > size - header.dataOffset)

@@ -1,5 +1,5 @@
 #pragma once
-// One member header of an LZH archive (header levels 0, 1 and 2), read from the
+// One member header of an LZH archive (header levels 0 to 3), read from the
 // archive's bytes with every size and offset checked against the buffer.
 #include <cstddef>
 #include <cstdint>
@@ -10,8 +10,10 @@ namespace Lzh {
 
 struct MemberHeader
 {
-    std::string method;     // the five-byte method id, "-lh5-"
+    std::string method;     // the five-byte method id, "-lh5-"; LHARK's "-lh7-" reads as "-lk7-"
     std::string path;       // "/"-separated, UTF-8 when the name could be decoded, else its bytes
+    std::string storedName; // the file name's bytes (without folders) as the header stores them
+    bool fromRoot = false;  // the archive stored the path with a leading separator ("\sub\file")
     std::string linkTarget; // for a symbolic link
     bool isDirectory = false;
     bool isSymlink = false;

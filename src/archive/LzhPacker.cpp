@@ -63,8 +63,8 @@ public:
     {
     }
 
-    // Adds what one source names; false when it names nothing.
-    bool addSource(const std::string &written)
+    // Adds what one source names; a source that names nothing is reported as skipped.
+    void addSource(const std::string &written)
     {
         const std::string source = withSlashSeparators(written);
         const bool relative = !source.empty() && source[0] != '/';
@@ -83,11 +83,13 @@ public:
                 add(folder, trimSlashes(storedFolder), info);
             addMatches(folder, storedFolder, Wildcard(QString::fromUtf8(name.c_str())), m_request.keepPaths,
                        m_request.recurse);
+            if (m_found.size() == before)
+                skip(diskPath, "nothing matches");
         } else {
             struct stat info;
             if (stat(diskPath.c_str(), &info) != 0) {
-                m_output.line("  " + diskPath + "  skipped: " + std::strerror(errno));
-                return false;
+                skip(diskPath, std::strerror(errno));
+                return;
             }
             const std::string stored = trimSlashes(storedPath);
             if (S_ISDIR(info.st_mode)) {
@@ -99,10 +101,11 @@ public:
                 add(diskPath, stored, info);
             }
         }
-        return m_found.size() > before;
     }
 
     const std::map<std::string, Candidate> &found() const { return m_found; }
+    // Named sources and files in named folders that could not be taken.
+    int skipped() const { return m_skipped; }
 
 private:
     static std::string trimSlashes(std::string path)
@@ -152,6 +155,12 @@ private:
         }
     }
 
+    void skip(const std::string &diskPath, const std::string &reason)
+    {
+        ++m_skipped;
+        m_output.line("  " + diskPath + "  skipped: " + reason);
+    }
+
     void addLink(const std::string &diskPath, const std::string &stored, const struct stat &info)
     {
         char target[4096];
@@ -168,7 +177,7 @@ private:
         if (m_archiveExists && info.st_dev == m_archive.st_dev && info.st_ino == m_archive.st_ino)
             return; // never pack the archive into itself
         if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) {
-            m_output.line("  " + diskPath + "  skipped: not a regular file");
+            skip(diskPath, "not a regular file (a FIFO, device or socket)");
             return;
         }
         m_found[stored] = {diskPath, stored, S_ISDIR(info.st_mode), {}, info};
@@ -179,6 +188,7 @@ private:
     bool m_archiveExists;
     ArchiverOutput &m_output;
     std::map<std::string, Candidate> m_found;
+    int m_skipped = 0;
 };
 
 std::string ratioText(uint64_t packed, uint64_t original)
@@ -198,6 +208,10 @@ ArchiverResult packFiles(const PackRequest &request, ArchiverOutput &output)
     const bool archiveExists = stat(request.archivePath.c_str(), &archiveInfo) == 0;
     LzhArchive existing;
     std::string error;
+    if (archiveExists && !S_ISREG(archiveInfo.st_mode)) {
+        output.line("Cannot add to \"" + request.archivePath + "\": not a regular file");
+        return ArchiverBadArchive;
+    }
     if (archiveExists && archiveInfo.st_size > 0 && !existing.open(request.archivePath, error)) {
         output.line("Cannot add to \"" + request.archivePath + "\": " + error);
         return ArchiverBadArchive;
@@ -227,7 +241,7 @@ ArchiverResult packFiles(const PackRequest &request, ArchiverOutput &output)
             return ArchiverCannotWrite;
         }
     }
-    int packed = 0, failed = 0;
+    int packed = 0, failed = collector.skipped();
     for (const auto &[stored, candidate] : collector.found()) {
         NewMember member;
         member.path = stored;
@@ -245,7 +259,7 @@ ArchiverResult packFiles(const PackRequest &request, ArchiverOutput &output)
             MappedFile file;
             if (!file.open(candidate.diskPath)) {
                 ++failed;
-                output.line("  " + stored + "  cannot read: " + std::strerror(errno));
+                output.line("  " + stored + "  cannot read: " + file.error());
                 continue;
             }
             ok = writer.addFile(member, file.data(), file.size(), method, packedSize);

@@ -1,14 +1,15 @@
 #include "MemberDecoder.h"
 
+#include "AdaptiveDecoder.h"
 #include "LarcDecoder.h"
+#include "Lh3Decoder.h"
 #include "LhDecoder.h"
+#include "PmarcDecoder.h"
 
 #include <algorithm>
 
 namespace Lzh {
 namespace {
-
-bool isStored(std::string_view method) { return method == "-lh0-" || method == "-lz4-"; }
 
 DecodeStatus copyStored(const uint8_t *packed, size_t packedSize, uint64_t originalSize, const ByteSink &sink)
 {
@@ -24,17 +25,31 @@ DecodeStatus copyStored(const uint8_t *packed, size_t packedSize, uint64_t origi
     return DecodeStatus::Ok;
 }
 
+using Decoder = DecodeStatus (*)(const uint8_t *packed, size_t packedSize, uint64_t originalSize,
+                                 const ByteSink &sink);
+
+struct MethodDecoder
+{
+    std::string_view method;
+    Decoder decode;
+};
+
+// The methods with a decoder of their own; the static-Huffman family (-lh4- to
+// -lh7-, -lhx-, -lk7-) shares one with parameters.
+constexpr MethodDecoder kDecoders[] = {
+    {"-lh0-", copyStored}, {"-lz4-", copyStored}, {"-pm0-", copyStored}, {"-lzs-", decodeLzs},
+    {"-lz5-", decodeLz5},  {"-lh1-", decodeLh1},  {"-lh2-", decodeLh2},  {"-lh3-", decodeLh3},
+    {"-pm1-", decodePm1},  {"-pm2-", decodePm2},
+};
+
 } // namespace
 
 DecodeStatus decodeMember(std::string_view method, const uint8_t *packed, size_t packedSize,
                           uint64_t originalSize, const ByteSink &sink)
 {
-    if (isStored(method))
-        return copyStored(packed, packedSize, originalSize, sink);
-    if (method == "-lzs-")
-        return decodeLzs(packed, packedSize, originalSize, sink);
-    if (method == "-lz5-")
-        return decodeLz5(packed, packedSize, originalSize, sink);
+    for (const MethodDecoder &decoder : kDecoders)
+        if (decoder.method == method)
+            return decoder.decode(packed, packedSize, originalSize, sink);
     LhParameters parameters;
     if (method.size() != 5 || !lhParametersFor(method.data(), parameters))
         return DecodeStatus::Unsupported;

@@ -1,5 +1,10 @@
 #include "MemberPath.h"
 
+#include <deque>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace MemberPath {
 namespace {
 
@@ -48,24 +53,61 @@ std::vector<std::string> safeComponents(const std::string &memberPath, std::stri
     return components;
 }
 
-bool linkTargetInside(const std::vector<std::string> &linkComponents, const std::string &target, std::string &reason)
+bool linkTargetInside(int rootFd, const std::vector<std::string> &linkComponents, const std::string &target,
+                      std::string &reason)
 {
-    if (target.empty() || isAbsolute(target)) {
-        reason = "refused: symbolic link to an absolute path, it points outside the destination";
+    // Within the destination: "at" holds real folders only (links are replaced by
+    // their targets as they are met), so the kernel follows nothing when it looks
+    // at "at" + a name.
+    std::vector<std::string> at(linkComponents.begin(), linkComponents.end() - 1);
+    std::deque<std::string> todo;
+    bool missing = false; // some component so far is not in the destination
+    int linksFollowed = 0;
+    const auto addTarget = [&](const std::string &text) {
+        if (text.empty() || isAbsolute(text)) {
+            reason = "refused: symbolic link to an absolute path, it points outside the destination";
+            return false;
+        }
+        const std::vector<std::string> parts = split(text);
+        todo.insert(todo.begin(), parts.begin(), parts.end());
+        return true;
+    };
+    if (!addTarget(target))
         return false;
-    }
-    // Resolve the target lexically from the folder that holds the link.
-    std::vector<std::string> resolved(linkComponents.begin(), linkComponents.end() - 1);
-    for (const std::string &part : split(target)) {
+    while (!todo.empty()) {
+        const std::string part = todo.front();
+        todo.pop_front();
+        if (part.empty() || part == ".")
+            continue;
         if (part == "..") {
-            if (resolved.empty()) {
-                reason = "refused: symbolic link pointing outside the destination";
+            if (at.empty() || missing) {
+                reason = at.empty() ? "refused: symbolic link pointing outside the destination"
+                                    : "refused: symbolic link climbing out of a folder the destination does not hold";
                 return false;
             }
-            resolved.pop_back();
-        } else if (!part.empty() && part != ".") {
-            resolved.push_back(part);
+            at.pop_back();
+            continue;
         }
+        at.push_back(part);
+        if (missing)
+            continue;
+        const std::string path = join(at);
+        struct stat st;
+        if (fstatat(rootFd, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            missing = true;
+            continue;
+        }
+        if (!S_ISLNK(st.st_mode))
+            continue;
+        char text[4096];
+        const ssize_t length = readlinkat(rootFd, path.c_str(), text, sizeof text);
+        if (length < 0 || size_t(length) == sizeof text || ++linksFollowed > 40) {
+            reason = "refused: symbolic link through a chain of links that cannot be followed";
+            return false;
+        }
+        at.pop_back(); // the link's target starts from the folder that holds it
+        if (!addTarget(std::string(text, size_t(length))))
+            return false;
     }
     return true;
 }

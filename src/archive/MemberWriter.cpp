@@ -73,6 +73,21 @@ int MemberWriter::openParent(const std::vector<std::string> &components, std::st
     return fd;
 }
 
+bool MemberWriter::existing(const std::vector<std::string> &components, struct stat &st) const
+{
+    int fd = dup(m_root);
+    for (size_t i = 0; fd >= 0 && i + 1 < components.size(); ++i) {
+        const int next = openat(fd, components[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        close(fd);
+        fd = next;
+    }
+    if (fd < 0)
+        return false;
+    const bool found = fstatat(fd, components.back().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    close(fd);
+    return found;
+}
+
 bool MemberWriter::makeFolder(const std::vector<std::string> &components, std::string &reason)
 {
     const int parent = openParent(components, reason);
@@ -121,7 +136,7 @@ bool MemberWriter::writeFile(const std::vector<std::string> &components, const P
 
 bool MemberWriter::makeLink(const std::vector<std::string> &components, const std::string &target, std::string &reason)
 {
-    if (!MemberPath::linkTargetInside(components, target, reason))
+    if (!MemberPath::linkTargetInside(m_root, components, target, reason))
         return false;
     const int parent = openParent(components, reason);
     if (parent < 0)

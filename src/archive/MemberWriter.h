@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -31,6 +32,9 @@ public:
     bool writeFile(const std::vector<std::string> &components, const Producer &produce,
                    std::optional<int64_t> modified, std::optional<mode_t> mode, std::string &reason);
     bool makeLink(const std::vector<std::string> &components, const std::string &target, std::string &reason);
+    // True with its status (not followed) when something already has the member's
+    // name; creates no folder on the way.
+    bool existing(const std::vector<std::string> &components, struct stat &st) const;
 
 private:
     // The folder that holds the last component, created as needed; -1 with the reason.

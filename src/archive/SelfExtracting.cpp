@@ -56,7 +56,7 @@ ArchiverResult makeSelfExtracting(const std::string &archivePath, ArchiverOutput
     LzhArchive archive;
     std::string error;
     if (!whole.open(archivePath))
-        error = std::strerror(errno);
+        error = whole.error();
     if (!error.empty() || !archive.openBuffer(whole.data(), whole.size(), error) || archive.members().empty()
         || !archive.damage().empty()) {
         output.line("Cannot make a self-extracting program of \"" + archivePath + "\": "

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string_view>
 #include <sys/statvfs.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace Drives {
@@ -166,6 +167,23 @@ bool isNetworkFsType(const std::string &fs)
         "nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "9p",
         "fuse.sshfs", "fuse.gvfsd-fuse", "fuse.rclone", "davfs"};
     return std::find(network.begin(), network.end(), fs) != network.end();
+}
+
+bool keepsStoredOrder(int folderFd, const std::string &path)
+{
+    constexpr long kMsdosMagic = 0x4d44, kExfatMagic = 0x2011BAB0, kFuseMagic = 0x65735546;
+    struct statfs st {};
+    if (fstatfs(folderFd, &st) != 0)
+        return false;
+    if (st.f_type == kMsdosMagic || st.f_type == kExfatMagic)
+        return true;
+    if (st.f_type != kFuseMagic)
+        return false;
+    // FUSE names its driver only in the mount table. "fuseblk" is exfat-fuse or
+    // ntfs-3g, and NTFS streams its names in their stored (name) order too.
+    static const std::array<std::string_view, 4> fat{"fuseblk", "fuse.exfat", "fuse.fusefat", "fuse.vfat"};
+    const std::string fs = mountOf(path).fsType;
+    return std::find(fat.begin(), fat.end(), fs) != fat.end();
 }
 
 } // namespace Drives

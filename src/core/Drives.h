@@ -32,5 +32,9 @@ bool diskSpace(const std::string &path, DiskSpace &out);
 std::string volumeLabel(const Drive &drive);
 // True for file systems reached over a network (nfs, cifs, sshfs, gvfs, ...).
 bool isNetworkFsType(const std::string &fsType);
+// True for the FAT family (vfat, msdos, exfat, also through FUSE), whose folders keep
+// their entries in a stored order that the user can rewrite; folderFd is the open
+// folder at path. Other file systems hand entries out in hash or creation order.
+bool keepsStoredOrder(int folderFd, const std::string &path);
 
 } // namespace Drives

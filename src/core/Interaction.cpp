@@ -1,5 +1,7 @@
 #include "Interaction.h"
 
+#include "ReplaceQuestion.h"
+
 namespace {
 
 // Answers every question with "no"/cancel and shows nothing: used before a window
@@ -21,7 +23,10 @@ public:
         return false;
     }
     QString getDrive() override { return {}; }
+    bool getFind(bool, FindAnswer &) override { return false; }
     bool getCopyDestination(int, bool, std::string &, bool &) override { return false; }
+    // Without a user nothing is replaced: each such file is skipped and reported.
+    Answer replaceFile(const std::string &, const struct stat &, const struct stat &) override { return Answer::No; }
     void beep() override {}
     void setBusy(bool) override {}
     void statusText(const QString &) override {}
@@ -31,6 +36,12 @@ SilentInteraction g_silent;
 Interaction *g_current = &g_silent;
 
 } // namespace
+
+Interaction::Answer Interaction::replaceFile(const std::string &target, const struct stat &existing,
+                                             const struct stat &incoming)
+{
+    return question(MainB::OverwriteTitle(), MainB::OverwriteText(target, existing, incoming), Buttons::YesAllNoCancel);
+}
 
 Interaction &interaction()
 {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <string>
+#include <sys/stat.h>
 
 class Interaction
 {
@@ -13,6 +14,13 @@ public:
     enum class Answer { Yes, YesToAll, No, Cancel, Ok };
     // OkCancel is a warning: it shows the exclamation icon, answered Ok or Cancel.
     enum class Buttons { YesNo, YesNoCancel, YesAllNoCancel, OkCancel };
+    // The find dialog's answer: the name, the place as bytes (a history entry left as
+    // it was keeps its exact bytes) and whether subfolders are searched.
+    struct FindAnswer {
+        QString name;
+        std::string place;
+        bool under = false;
+    };
 
     virtual ~Interaction() = default;
 
@@ -34,6 +42,9 @@ public:
                            std::string &answer) = 0;
     // Drive input: the upper-case drive letter, or empty on cancel.
     virtual QString getDrive() = 0;
+    // The find dialog with the search histories; withPlace adds the place and the
+    // subfolder choice. False on cancel; an empty name is refused by the dialog itself.
+    virtual bool getFind(bool withPlace, FindAnswer &answer) = 0;
     // The copy or move destination for a cursor entry of kind entryKind: true, the
     // folder (bytes) and whether "no questions" was ticked on OK; false on cancel.
     virtual bool getCopyDestination(int entryKind, bool move, std::string &folder, bool &noConfirmation) = 0;
@@ -44,6 +55,10 @@ public:
     {
         return -1;
     }
+    // Whether an unpacked file may replace the file target already there: Yes, YesToAll
+    // (this and every later one), No (keep it, skip the new one) or Cancel. By default
+    // the yes/all/no/cancel question naming both files' sizes and times.
+    virtual Answer replaceFile(const std::string &target, const struct stat &existing, const struct stat &incoming);
     virtual void beep() = 0;
     virtual void setBusy(bool busy) = 0;
     virtual void statusText(const QString &text) = 0;

@@ -108,6 +108,21 @@ QString display(std::string_view bytes)
     return text;
 }
 
+std::string printable(std::string_view bytes)
+{
+    const QString text = display(bytes);
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code < 0x20 || (code >= 0x7F && code <= 0x9F))
+            shown += QStringLiteral("\\x") + QString::number(code, 16).toUpper().rightJustified(2, u'0');
+        else
+            shown += c;
+    }
+    return fromTyped(shown);
+}
+
 std::string fromTyped(const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();

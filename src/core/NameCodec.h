@@ -10,6 +10,11 @@ namespace NameCodec {
 // CP932, else UTF-8 with every undecodable byte shown as "\xHH".
 QString display(std::string_view bytes);
 
+// display() made safe to print on a terminal, as UTF-8: every control character
+// (C0, DEL, C1) is shown as "\xHH" of its code, so no name can move the cursor,
+// change colours or start a line of its own.
+std::string printable(std::string_view bytes);
+
 // What the user typed, as the bytes of a new name (UTF-8).
 std::string fromTyped(const QString &text);
 

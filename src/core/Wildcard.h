@@ -3,6 +3,7 @@
 // name (with or without a dot), "*." matches names without an extension, "?" is one
 // character. The display filter, the delete list and file search share it.
 #include <QString>
+#include <string>
 #include <string_view>
 
 class Wildcard
@@ -17,5 +18,6 @@ public:
 
 private:
     QString m_pattern; // upper-cased
+    std::string m_asciiPattern; // the same when it is ASCII, else empty
     bool m_everything = false;
 };

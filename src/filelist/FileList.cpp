@@ -5,62 +5,16 @@
 #include "NameCodec.h"
 #include "Path.h"
 #include "SettingsStore.h"
-#include "Wildcard.h"
 #include "helperlib/HelperLib.h"
 
 #include <cerrno>
 #include <climits>
-#include <ctime>
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kCapacityStep = 100;
-constexpr int64_t kPumpIntervalNs = 50'000'000;
-
-int64_t monotonicNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-    return int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
-
-bool isDotOrDotDot(const char *name)
-{
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-// The entry's attributes and times; the target of a symbolic link where it exists,
-// else the link itself.
-bool statEntry(int dirFd, const char *name, FileEntry &e)
-{
-    struct statx st {};
-    const unsigned mask = STATX_BASIC_STATS | STATX_BTIME;
-    if (statx(dirFd, name, AT_STATX_SYNC_AS_STAT, mask, &st) != 0
-        && statx(dirFd, name, AT_STATX_SYNC_AS_STAT | AT_SYMLINK_NOFOLLOW, mask, &st) != 0)
-        return false;
-    const mode_t type = st.stx_mode & S_IFMT;
-    uint32_t attr = 0;
-    if (type == S_IFDIR)
-        attr |= AttrFolder;
-    else if (type == S_IFREG)
-        attr |= AttrArchive;
-    else if (type != S_IFLNK)
-        attr |= AttrSystem;
-    if (!(st.stx_mode & S_IWUSR))
-        attr |= AttrReadOnly;
-    if (name[0] == '.' && !isDotOrDotDot(name))
-        attr |= AttrHidden;
-    e.attributes = attr;
-    e.size = type == S_IFDIR ? 0 : st.stx_size;
-    e.lastWriteTime = FileTimeOf(st.stx_mtime.tv_sec, st.stx_mtime.tv_nsec);
-    e.lastAccessTime = FileTimeOf(st.stx_atime.tv_sec, st.stx_atime.tv_nsec);
-    e.creationTime = (st.stx_mask & STATX_BTIME) ? FileTimeOf(st.stx_btime.tv_sec, st.stx_btime.tv_nsec) : 0;
-    return true;
-}
 
 } // namespace
 
@@ -92,63 +46,48 @@ void FileList::clearMarks()
 
 void FileList::ReadFolder(const std::string &folder, const EventPump &pump)
 {
-    m_entries.clear();
-    m_folderCount = 0;
-    m_totalSize = 0;
+    FolderContents read = readOrTakePrefetched(folder, pump);
+    m_entries = std::move(read.entries);
+    m_folderCount = read.folderCount;
+    m_totalSize = read.totalSize;
+    m_folderMissing = read.missing;
     m_markCount = 0;
     m_markedSize = 0;
-
-    DIR *dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir)
-        return;
-    const int fd = dirfd(dir);
-    const Wildcard filter(displayFilter);
-    const bool isRoot = MainB::WithoutTrailingSlash(folder) == "/";
-    int64_t lastPump = monotonicNs();
-    size_t dotRows = 0; // "." and ".." go first, in that order
-
-    auto add = [&](const char *name) {
-        FileEntry e;
-        e.name = name;
-        if (!statEntry(fd, name, e))
-            return; // gone between readdir and stat
-        if (e.isFolder())
-            ++m_folderCount;
-        m_totalSize += e.size;
-        m_entries.push_back(std::move(e));
-        if (count() > m_capacity)
-            m_capacity += kCapacityStep;
-    };
-
-    while (dirent *d = readdir(dir)) {
-        const char *name = d->d_name;
-        if (isDotOrDotDot(name)) {
-            if (isRoot || !filter.matches(std::string_view(name)))
-                continue;
-            add(name);
-            // Move it up among the leading dot rows, "." before "..".
-            size_t at = m_entries.size() - 1;
-            const size_t target = name[1] == '\0' ? 0 : dotRows;
-            for (; at > target; --at)
-                std::swap(m_entries[at], m_entries[at - 1]);
-            ++dotRows;
-        } else if (filter.matchesEverything() || filter.matches(std::string_view(name))) {
-            add(name);
-        }
-        if (pump && (m_entries.size() & 63) == 0 && monotonicNs() - lastPump >= kPumpIntervalNs) {
-            pump();
-            lastPump = monotonicNs();
-        }
-    }
-    closedir(dir);
-    // The table grows geometrically while reading; give back what a large read left over.
-    if (m_entries.size() > 1000 && m_entries.capacity() > m_entries.size() + m_entries.size() / 4)
-        m_entries.shrink_to_fit();
+    while (count() > m_capacity)
+        m_capacity += kCapacityStep;
 }
 
-void FileList::Refresh(bool newFolder, const EventPump &pump)
+void FileList::Prefetch(const std::string &folder)
+{
+    m_prefetchedFolder = folder;
+    m_prefetchedFilter = displayFilter;
+    m_prefetched = std::async(std::launch::async, [folder, filter = displayFilter] {
+        return ReadFolderContents(folder, filter);
+    });
+}
+
+FolderContents FileList::readOrTakePrefetched(const std::string &folder, const EventPump &pump)
+{
+    if (m_prefetched.valid()) {
+        while (m_prefetched.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+            if (pump)
+                pump();
+        FolderContents read = m_prefetched.get();
+        if (folder == m_prefetchedFolder && displayFilter == m_prefetchedFilter)
+            return read;
+    }
+    return ReadFolderContents(folder, displayFilter, pump);
+}
+
+bool FileList::Refresh(bool newFolder, const EventPump &pump)
 {
     ReadFolder(currentFolder, pump);
+    const bool vanished = m_folderMissing;
+    if (vanished) {
+        MainB::ChangeFolder(MainB::NearestExistingFolder(currentFolder), true);
+        ReadFolder(currentFolder, pump);
+        newFolder = true;
+    }
     if (newFolder)
         cursor = (count() > 0 && m_entries[0].name == ".") ? 1 : 0;
     else
@@ -157,6 +96,7 @@ void FileList::Refresh(bool newFolder, const EventPump &pump)
         cursor = 0;
     previousCursor = -1;
     RegB::AddToHistory(RegB::Settings().dirHist, currentFolder);
+    return vanished;
 }
 
 namespace MainB {
@@ -251,6 +191,18 @@ bool PathExists(const std::string &path, int attr)
     if (::stat(MainB::WithoutTrailingSlash(path).c_str(), &st) != 0)
         return false;
     return attr != 16 || S_ISDIR(st.st_mode);
+}
+
+std::string NearestExistingFolder(const std::string &folder)
+{
+    std::string at = folder;
+    while (!at.empty() && !PathExists(at, AttrFolder)) {
+        std::string parent = ParentFolderOf(at);
+        if (parent == at)
+            break;
+        at = std::move(parent);
+    }
+    return at.empty() || !PathExists(at, AttrFolder) ? std::string("/") : at;
 }
 
 std::string ParentFolderOf(const std::string &path)

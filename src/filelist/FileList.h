@@ -2,9 +2,11 @@
 // The model of the shown folder: its entries, the cursor, the marks and the totals.
 // One instance is shared by the whole program (MainB::Files()).
 #include "FileEntry.h"
+#include "FolderReader.h"
 
 #include <QString>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -41,22 +43,36 @@ public:
     // Called at most every 50 ms while a folder is read, so the window keeps painting.
     using EventPump = std::function<void()>;
 
-    // Fills the table from disk in the directory stream's order, "." and ".." first;
-    // clears every mark. A folder that cannot be read gives an empty list.
+    // Fills the table from disk, "." and ".." first, then in name order (the stored
+    // order on the FAT family); clears every mark. A folder that cannot be read gives
+    // an empty list.
     void ReadFolder(const std::string &folder, const EventPump &pump = {});
+    // Begins reading folder on a thread of its own; the next ReadFolder of the same
+    // folder with the same filter takes that result (the start-up folder is read while
+    // the window is built).
+    void Prefetch(const std::string &folder);
 
     // The model side of a refresh: re-reads the current folder, clears the marks,
     // places the cursor (the top of a new folder: ".." when the folder lists ".") and
-    // records the folder in the folder history.
-    void Refresh(bool newFolder, const EventPump &pump = {});
+    // records the folder in the folder history. A current folder that is no longer
+    // there gives way to its nearest existing parent, shown as a new folder: then the
+    // result is true and the caller tells the user.
+    bool Refresh(bool newFolder, const EventPump &pump = {});
 
 private:
+    FolderContents readOrTakePrefetched(const std::string &folder, const EventPump &pump);
+
     std::vector<FileEntry> m_entries;
     int m_capacity = 1000;
     int m_folderCount = 0;
     uint64_t m_totalSize = 0;
     int m_markCount = 0;
     uint64_t m_markedSize = 0;
+    bool m_folderMissing = false;
+    // A read begun by Prefetch, with the folder and filter it reads.
+    std::future<FolderContents> m_prefetched;
+    std::string m_prefetchedFolder;
+    QString m_prefetchedFilter;
 };
 
 namespace MainB {
@@ -76,6 +92,8 @@ std::string CurrentFolder();
 void ChangeFolder(const std::string &path, bool force = false);
 // False for an empty path; else the path must exist, and be a folder when attr is 16.
 bool PathExists(const std::string &path, int attr);
+// The folder itself when it exists, else its nearest parent that does ("/" at last).
+std::string NearestExistingFolder(const std::string &folder);
 std::string ParentFolderOf(const std::string &path);
 std::string FileNameOf(const std::string &path);
 // " Total: ...  Used: ...  Free: ..." of the drive that holds path, with its label.

@@ -8,18 +8,29 @@
 #include "NameCodec.h"
 #include "OperationRunner.h"
 #include "Path.h"
+#include "RegularFile.h"
 #include "SettingsStore.h"
 #include "Wildcard.h"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
+#include <unistd.h>
 
 namespace MiscB {
 
 std::vector<QString> ReadDeleteList(const std::string &path)
 {
     std::vector<QString> patterns;
-    std::ifstream in(path, std::ios::binary);
+    // Read without blocking: the list may name a FIFO or a device (then it holds nothing).
+    std::string text, reason;
+    struct stat info;
+    if (const int fd = RegularFile::open(path, info, reason); fd >= 0) {
+        char buffer[65536];
+        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+            text.append(buffer, size_t(n));
+        close(fd);
+    }
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line) && int(patterns.size()) < kDeleteListPatterns) {
         if (!line.empty() && line.back() == '\r')

@@ -2,12 +2,16 @@
 
 #include "NameCodec.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,7 +47,7 @@ int hexDigit(char c)
 }
 
 // Reads a quoted string starting at text[pos] == '"'; pos ends after the closing quote.
-bool unquote(const std::string &text, size_t &pos, std::string &out)
+bool unquote(std::string_view text, size_t &pos, std::string &out)
 {
     if (pos >= text.size() || text[pos] != '"')
         return false;
@@ -73,18 +77,18 @@ bool unquote(const std::string &text, size_t &pos, std::string &out)
     return false;
 }
 
-bool parseValue(const std::string &text, KeyValueStore::Value &value)
+bool parseValue(std::string_view text, KeyValueStore::Value &value)
 {
     if (!text.empty() && text[0] == '"') {
         size_t pos = 0;
         std::string s;
         if (!unquote(text, pos, s) || pos != text.size())
             return false;
-        value = s;
+        value = std::move(s);
         return true;
     }
     if (text.rfind("dword:", 0) == 0) {
-        const std::string digits = text.substr(6);
+        const std::string_view digits = text.substr(6);
         if (digits.size() != 8)
             return false;
         uint32_t n = 0;
@@ -99,7 +103,7 @@ bool parseValue(const std::string &text, KeyValueStore::Value &value)
     }
     if (text.rfind("hex:", 0) == 0) {
         KeyValueStore::Blob blob;
-        const std::string bytes = text.substr(4);
+        const std::string_view bytes = text.substr(4);
         for (size_t i = 0; i < bytes.size(); i += 3) {
             if (i + 1 >= bytes.size() || hexDigit(bytes[i]) < 0 || hexDigit(bytes[i + 1]) < 0)
                 return false;
@@ -107,38 +111,69 @@ bool parseValue(const std::string &text, KeyValueStore::Value &value)
                 return false;
             blob.push_back(uint8_t(hexDigit(bytes[i]) * 16 + hexDigit(bytes[i + 1])));
         }
-        value = blob;
+        value = std::move(blob);
         return true;
     }
     return false;
+}
+
+// A save writes "NAME.XXXXXX" (mkstemp fills in six letters or digits), then renames it.
+constexpr const char kTemporarySuffix[] = ".XXXXXX";
+
+std::string folderOf(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+bool isTemporaryOf(const std::string &name, const std::string &storeName)
+{
+    const size_t suffix = sizeof kTemporarySuffix - 2; // without "." and the NUL
+    if (name.size() != storeName.size() + 1 + suffix || name.compare(0, storeName.size(), storeName) != 0
+        || name[storeName.size()] != '.')
+        return false;
+    return std::all_of(name.end() - ptrdiff_t(suffix), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
 } // namespace
 
 const KeyValueStore::Value *KeyValueStore::find(const std::string &subKey, const std::string &name) const
 {
-    for (const Group &g : m_groups)
-        if (g.subKey == subKey)
-            for (const auto &[n, v] : g.values)
-                if (n == name)
-                    return &v;
-    return nullptr;
+    const auto group = m_groupIndex.find(subKey);
+    if (group == m_groupIndex.end())
+        return nullptr;
+    const Group &g = m_groups[group->second];
+    const auto value = g.index.find(name);
+    return value == g.index.end() ? nullptr : &g.values[value->second].second;
+}
+
+KeyValueStore::Group &KeyValueStore::group(const std::string &subKey)
+{
+    const auto [found, added] = m_groupIndex.try_emplace(subKey, m_groups.size());
+    if (added)
+        m_groups.push_back(Group{subKey, {}, {}});
+    return m_groups[found->second];
+}
+
+void KeyValueStore::set(Group &group, const std::string &name, Value value)
+{
+    const auto [slot, added] = group.index.try_emplace(name, group.values.size());
+    if (added)
+        group.values.emplace_back(name, std::move(value));
+    else
+        group.values[slot->second].second = std::move(value);
 }
 
 void KeyValueStore::set(const std::string &subKey, const std::string &name, Value value)
 {
-    Group *group = nullptr;
-    for (Group &g : m_groups)
-        if (g.subKey == subKey)
-            group = &g;
-    if (!group)
-        group = &m_groups.emplace_back(Group{subKey, {}});
-    for (auto &[n, v] : group->values)
-        if (n == name) {
-            v = std::move(value);
-            return;
-        }
-    group->values.emplace_back(name, std::move(value));
+    set(group(subKey), name, std::move(value));
+}
+
+void KeyValueStore::clear()
+{
+    m_groups.clear();
+    m_groupIndex.clear();
 }
 
 bool KeyValueStore::getString(const std::string &subKey, const std::string &name, std::string &out) const
@@ -213,36 +248,39 @@ std::string KeyValueStore::serialize() const
 
 bool KeyValueStore::parse(const std::string &text)
 {
-    m_groups.clear();
-    std::istringstream in(text);
-    std::string line;
-    std::string subKey;
-    while (std::getline(in, line)) {
+    clear();
+    const size_t lines = size_t(std::count(text.begin(), text.end(), '\n')) + 1;
+    Group *current = nullptr;
+    std::string name;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line(text.data() + start, end - start);
+        start = end + 1;
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+            line.remove_suffix(1);
         if (line.empty() || line[0] == ';')
             continue;
         if (line.front() == '[') {
             if (line.back() != ']' || line.size() < 3)
                 return false;
-            subKey = line.substr(1, line.size() - 2);
+            current = &group(std::string(line.substr(1, line.size() - 2)));
+            current->index.reserve(lines); // no rehashing while a large group is read
             continue;
         }
         size_t pos = 0;
-        std::string name;
-        if (subKey.empty() || !unquote(line, pos, name) || pos >= line.size() || line[pos] != '=')
+        if (!current || !unquote(line, pos, name) || pos >= line.size() || line[pos] != '=')
             return false;
         Value value;
         if (!parseValue(line.substr(pos + 1), value))
             return false;
-        set(subKey, name, std::move(value));
+        set(*current, name, std::move(value));
     }
     return true;
 }
 
 KeyValueStore::LoadResult KeyValueStore::load(const std::string &path)
 {
-    m_groups.clear();
+    clear();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         struct stat st {};
@@ -253,7 +291,7 @@ KeyValueStore::LoadResult KeyValueStore::load(const std::string &path)
     if (in.bad())
         return LoadResult::Unreadable;
     if (!parse(text.str())) {
-        m_groups.clear();
+        clear();
         return LoadResult::Damaged;
     }
     return LoadResult::Loaded;
@@ -261,9 +299,8 @@ KeyValueStore::LoadResult KeyValueStore::load(const std::string &path)
 
 bool KeyValueStore::save(const std::string &path) const
 {
-    const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-    std::string tmp = path + ".XXXXXX";
+    const std::string dir = folderOf(path);
+    std::string tmp = path + kTemporarySuffix;
     const int fd = mkstemp(tmp.data());
     if (fd < 0)
         return false;
@@ -290,4 +327,20 @@ bool KeyValueStore::save(const std::string &path) const
         ::close(dirFd);
     }
     return true;
+}
+
+void KeyValueStore::removeInterruptedSaves(const std::string &path)
+{
+    const std::string storeName = path.substr(path.rfind('/') + 1);
+    DIR *dir = opendir(folderOf(path).c_str());
+    if (!dir)
+        return;
+    const int dirFd = dirfd(dir);
+    while (const dirent *entry = readdir(dir)) {
+        struct stat st;
+        if (isTemporaryOf(entry->d_name, storeName) && fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(st.st_mode))
+            unlinkat(dirFd, entry->d_name, 0);
+    }
+    closedir(dir);
 }

@@ -10,6 +10,7 @@
 // folder name that is not valid UTF-8 survives a save and a load unchanged.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     // Writes the whole store under a temporary name beside path, flushes it and
     // renames it over path, so a crash leaves either the old or the new file whole.
     bool save(const std::string &path) const;
+    // Removes the temporary files that saves of path killed before their rename left
+    // beside it. Only while no other program can be saving path.
+    static void removeInterruptedSaves(const std::string &path);
 
     bool getString(const std::string &subKey, const std::string &name, std::string &out) const;
     bool getNumber(const std::string &subKey, const std::string &name, int32_t &out) const;
@@ -34,19 +38,26 @@ public:
     void setBlob(const std::string &subKey, const std::string &name, const Blob &value);
 
     bool empty() const { return m_groups.empty(); }
-    void clear() { m_groups.clear(); }
+    void clear();
 
     // The text form of the whole store, and its parser (false on any damaged line).
     std::string serialize() const;
     bool parse(const std::string &text);
 
 private:
+    // Values keep the order they were read or first set in, for writing; the maps
+    // find a group or a value in constant time, so a load stays linear in its size.
     struct Group {
         std::string subKey;
         std::vector<std::pair<std::string, Value>> values;
+        std::unordered_map<std::string, size_t> index; // name -> position in values
     };
     const Value *find(const std::string &subKey, const std::string &name) const;
+    // The group of subKey, added at the end when new.
+    Group &group(const std::string &subKey);
+    static void set(Group &group, const std::string &name, Value value);
     void set(const std::string &subKey, const std::string &name, Value value);
 
     std::vector<Group> m_groups;
+    std::unordered_map<std::string, size_t> m_groupIndex; // sub-key -> position in m_groups
 };

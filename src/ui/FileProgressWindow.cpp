@@ -3,8 +3,6 @@
 #include "NameCodec.h"
 #include "NumberText.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -25,12 +23,10 @@ QString captionOf(FileOps::Operation operation)
 } // namespace
 
 FileProgressWindow::FileProgressWindow(const FileOps::Request &request, std::function<void()> cancel, QWidget *parent)
-    : QDialog(parent)
-    , m_cancel(std::move(cancel))
+    : CancelWindow(std::move(cancel), parent)
 {
     setObjectName(QStringLiteral("FileProgressWindow"));
     setWindowTitle(captionOf(request.operation));
-    setWindowModality(Qt::ApplicationModal);
     auto *layout = new QVBoxLayout(this);
     m_lblItem = new QLabel(this);
     m_lblItem->setObjectName(QStringLiteral("lblItem"));
@@ -45,15 +41,12 @@ FileProgressWindow::FileProgressWindow(const FileOps::Request &request, std::fun
     m_barBytes->setRange(0, 1000);
     m_lblSpeed = new QLabel(this);
     m_lblSpeed->setObjectName(QStringLiteral("lblSpeed"));
-    m_cmdCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     layout->addWidget(m_lblItem);
     layout->addWidget(m_lblTarget);
     layout->addWidget(m_lblCount);
     layout->addWidget(m_barBytes);
     layout->addWidget(m_lblSpeed);
-    layout->addWidget(m_cmdCancel, 0, Qt::AlignRight);
-    connect(m_cmdCancel, &QPushButton::clicked, this, &FileProgressWindow::cmdCancel_Click);
+    layout->addWidget(cmdCancel(), 0, Qt::AlignRight);
     m_clock.start();
     show();
 }
@@ -73,27 +66,6 @@ void FileProgressWindow::update(const FileOps::Progress &state)
     m_lblSpeed->setText(QStringLiteral("速度: %1    残り時間: %2")
                             .arg(TransferRate::speedText(m_rate.bytesPerSecond()),
                                  TransferRate::timeText(m_rate.secondsLeft(state.bytesTotal))));
-}
-
-void FileProgressWindow::cmdCancel_Click()
-{
-    m_cmdCancel->setEnabled(false);
-    m_cancel();
-}
-
-// Closing the window or pressing Escape asks for a cancel; the runner closes it.
-void FileProgressWindow::closeEvent(QCloseEvent *event)
-{
-    event->ignore();
-    cmdCancel_Click();
-}
-
-void FileProgressWindow::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape)
-        cmdCancel_Click();
-    else
-        QDialog::keyPressEvent(event);
 }
 
 void InstallFileOperationWindows(QWidget *mainWindow)

@@ -2,17 +2,16 @@
 // The window of a long copy, move or delete: the item at work, the target folder,
 // items and bytes done of the total, the speed and the time left, and Cancel. The
 // engine's runner opens it once the work lasts a moment.
+#include "CancelWindow.h"
 #include "ProgressView.h"
 #include "TransferRate.h"
 
-#include <QDialog>
 #include <QElapsedTimer>
 
 class QLabel;
 class QProgressBar;
-class QPushButton;
 
-class FileProgressWindow : public QDialog, public FileOps::ProgressView
+class FileProgressWindow : public CancelWindow, public FileOps::ProgressView
 {
     Q_OBJECT
 public:
@@ -20,14 +19,7 @@ public:
 
     void update(const FileOps::Progress &state) override;
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
-    void cmdCancel_Click();
-
-    std::function<void()> m_cancel;
     QElapsedTimer m_clock;
     TransferRate m_rate;
     QLabel *m_lblItem;
@@ -35,7 +27,6 @@ private:
     QLabel *m_lblCount;
     QProgressBar *m_barBytes;
     QLabel *m_lblSpeed;
-    QPushButton *m_cmdCancel;
 };
 
 // Installs the program's progress window for the file operations.

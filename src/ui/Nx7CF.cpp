@@ -1,6 +1,7 @@
 #include "Nx7CF.h"
 
 #include "FileList.h"
+#include "FolderChooser.h"
 #include "Interaction.h"
 #include "NameCodec.h"
 #include "SettingsStore.h"
@@ -9,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -183,9 +183,7 @@ void Nx7CF::cmdOld_Click()
 
 void Nx7CF::cmdBrose_Click()
 {
-    const QString folder = QFileDialog::getExistingDirectory(this, QString(), m_lblDir->text()).trimmed();
-    if (!folder.isEmpty())
-        m_cboDest->setEditText(folder);
+    FolderChooser::BrowseInto(m_cboDest, MainB::Files().currentFolder, this);
     m_cboDest->setFocus();
 }
 

@@ -2,10 +2,12 @@
 
 #include "FileList.h"
 #include "Interaction.h"
+#include "MessageTable.h"
 #include "ListBox.h"
 #include "NameCodec.h"
 #include "SettingsStore.h"
 #include "Shutdown.h"
+#include "Startup.h"
 #include "WindowPlacement.h"
 
 #include <QApplication>
@@ -118,12 +120,7 @@ void Nx7F::Form_Load(bool secondInstance)
     disableMenusOfAbsentComponents();
 
     SettingsStore &settings = RegB::Settings();
-    // With no folder known (or the one known gone), the user's home: the program's own
-    // folder is a build or system folder on Linux.
-    if (MainB::PathExists(settings.curDir, AttrFolder))
-        MainB::ChangeFolder(settings.curDir, true);
-    else
-        MainB::ChangeFolder(RegB::HomeFolder(), true);
+    MainB::ChangeFolder(MainB::StartFolder(settings.curDir), true);
     settings.curDir = MainB::Files().currentFolder;
     m_lastWidthAccepted = width();
     LayoutPanes(m_splitterLeft);
@@ -140,7 +137,8 @@ void Nx7F::RefreshList(bool newFolder)
     ui.setBusy(true);
     ui.statusText(QStringLiteral("Files Reading..."));
     FileList &files = MainB::Files();
-    files.Refresh(newFolder, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    const bool vanished = files.Refresh(newFolder, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    newFolder = newFolder || vanished;
     RegB::Settings().curDir = files.currentFolder;
     m_lblInfo->setText(MainB::DriveInfoText(files.currentFolder));
     m_lblCnt->setText(QStringLiteral("0"));
@@ -154,6 +152,10 @@ void Nx7F::RefreshList(bool newFolder)
     RedrawAll();
     ui.statusText(QString());
     ui.setBusy(false);
+    // The folder shown was removed from elsewhere (or a favourite points nowhere): its
+    // nearest parent is on screen behind the message.
+    if (vanished)
+        MainB::ShowMessage(76); // path not found
 }
 
 void Nx7F::mExit_Click()

@@ -66,6 +66,11 @@ public:
     // Lets the user rearrange the toolbar (its context menu); keeps the result.
     void tb_Customize();
 
+    // The list search (iShift 0 asks, with the Shift bit searches again) and the drive
+    // search with its results in the information window.
+    void VB4FindStr(int iShift);
+    void VB4FindDrive();
+
     QWidget *picName() const;
     QLabel *lblInfo() const { return m_lblInfo; }
 
@@ -101,6 +106,7 @@ private:
     void registerCommands();
     void registerLaunchCommands();
     void connectSystemMenus();
+    void registerInfoCommands();
 
     // List pane.
     void ApplyListFont();
@@ -136,6 +142,10 @@ private:
     void quit();
     void ToggleRollUp();
     void changeFilter();
+    void showComponentVersions();
+    void showAllDrives();
+    // Puts the cursor on row index, scrolling when it is out of sight.
+    void moveCursorTo(int index);
     void runCommand(KeyCommand command, int keyCode, int shift);
     CursorRow cursorRow() const;
 

@@ -123,8 +123,8 @@ void Nx7F::tb_ButtonClick(const QString &key)
         if (key != QLatin1String(b.key))
             continue;
         if (b.keyCode == 0)
-            return; // the drive search is not there yet
-        if (MainB::KeyIndex(b.keyCode) != -1)
+            VB4FindDrive();
+        else if (MainB::KeyIndex(b.keyCode) != -1)
             LetterKey(b.keyCode, b.shift);
         else
             SpecialKey(b.keyCode, b.shift);

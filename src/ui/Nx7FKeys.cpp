@@ -66,6 +66,7 @@ void Nx7F::registerCommands()
     fileCommand(C::DeleteFolderTree, MiscB::DeleteTreeCommand);
     fileCommand(C::DeleteByList, MiscB::DeleteByList);
     setDropHandler(MiscB::DropFiles);
+    registerInfoCommands();
 
     // The viewers of the cursor file.
     setCommandHandler(C::ViewFile, [this](int, int) { MainB::ViewFile(MainB::CursorPath(), false, this); });

@@ -5,11 +5,11 @@
 #include "FileList.h"
 #include "ListBox.h"
 #include "NameCodec.h"
+#include "NumberText.h"
 #include "SettingsStore.h"
 
 #include <QPainter>
 #include <QScrollBar>
-#include <ctime>
 
 namespace {
 
@@ -33,21 +33,6 @@ QColor rowColor(uint32_t attributes)
     if (attributes & AttrVolume)
         return colorOf(c[ColorVolume]);
     return colorOf(c[ColorNormal]);
-}
-
-// The last write time in local time, "YYYY/MM/DD HH:MM:SS"; empty when unknown.
-QString timeText(int64_t fileTime)
-{
-    if (fileTime <= 0)
-        return {};
-    const time_t seconds = time_t(fileTime / 10000000 - 11644473600LL);
-    struct tm local {};
-    if (!localtime_r(&seconds, &local))
-        return {};
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-    return QString::fromLatin1(buffer);
 }
 
 QString sizeColumnText(const FileEntry &e)
@@ -116,7 +101,7 @@ void Nx7F::DrawRow(QPainter &painter, ListBox *box, int index, int row)
     const QString size = sizeColumnText(e);
     const int sizeWidth = painter.fontMetrics().horizontalAdvance(size);
     const int x = qMax(0, 9 * m_charWidth - sizeWidth);
-    painter.drawText(x, baseline, size + QStringLiteral("  ") + timeText(e.lastWriteTime));
+    painter.drawText(x, baseline, size + QStringLiteral("  ") + MainB::FileTimeText(e.lastWriteTime));
 }
 
 void Nx7F::paintList(ListBox *box, QPainter &painter, const QRect &dirty)

@@ -79,6 +79,7 @@ void Nx7F::buildMenus()
               {"mEdit4", "ﾌｧｲﾙ検索(&F)...", 'F'}, {"mEdit5", "次を検索(&N)", 'F', ShiftBit},
               {"mEdit6", "ﾄﾞﾗｲﾌﾞ検索(&D)..."}, kSeparator, {"mEdit8", "全ﾏｰｸ(&M)", Vk::Home}});
     action("mEdit5")->setShortcut(Qt::Key_F3);
+    connect(action("mEdit6"), &QAction::triggered, this, &Nx7F::VB4FindDrive);
 
     QMenu *view = addMenu(bar, "mView", "表示(&V)");
     addItems(view, {{"mView0", "ﾂｰﾙﾊﾞｰ(&T)"}, {"mView1", "ｽﾃｰﾀｽﾊﾞｰ(&S)"}, kSeparator,
@@ -123,7 +124,8 @@ void Nx7F::buildMenus()
     addItems(addSubmenu(disk, "mDisk", "ﾃﾞｨｽｸ操作(&K)"), {{"mDisk0", "ｺﾋﾟｰ(&C)..."}, {"mDisk1", "ﾌｫｰﾏｯﾄ(&F)..."}});
     addItems(disk, {{"mEject", "ｲｼﾞｪｸﾄ(&E)..."}});
     addItems(addSubmenu(disk, "mNet", "ﾈｯﾄﾜｰｸ ﾄﾞﾗｲﾌﾞ(&N)"), {{"mNet0", "割り当て(&M)..."}, {"mNet1", "切断(&D)..."}});
-    addItems(disk, {{"mShare", "共有(&S)..."}});
+    addItems(disk, {{"mShare", "共有(&S)..."}, kSeparator, {"mAllDrv", "全ﾄﾞﾗｲﾌﾞ情報(&A)"}});
+    connect(action("mAllDrv"), &QAction::triggered, this, &Nx7F::showAllDrives);
     connect(action("mShare"), &QAction::triggered, this, [] { MainB::ShowMessage(-99); });
 
     QMenu *system = addMenu(bar, "mSystem", "ｼｽﾃﾑ(&S)");
@@ -140,6 +142,7 @@ void Nx7F::buildMenus()
              {{"mHelp0", "ﾄﾋﾟｯｸの検索(&H)"}, kSeparator, {"mHelp2", "ﾎｰﾑﾍﾟｰｼﾞへ(&W)..."},
               {"mHelp3", "DLLのﾊﾞｰｼﾞｮﾝ(&L)"}, kSeparator, {"mHelp5", "ﾊﾞｰｼﾞｮﾝ情報(&A)"}});
     action("mHelp0")->setShortcut(Qt::Key_F1);
+    connect(action("mHelp3"), &QAction::triggered, this, &Nx7F::showComponentVersions);
 }
 
 void Nx7F::buildPopupMenu()

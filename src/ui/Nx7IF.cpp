@@ -1,13 +1,14 @@
 #include "Nx7IF.h"
 
 #include "Drives.h"
+#include "FileList.h"
+#include "FolderChooser.h"
 #include "NameCodec.h"
 #include "SettingsStore.h"
 #include "TypedFolderBox.h"
 #include "WindowPlacement.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,9 +123,7 @@ void Nx7IF::cmdBrose_Click()
         m_txtInp->setText(m_txtInp->text().toUpper()); // "大文字(&L)"
         return;
     }
-    const QString folder = QFileDialog::getExistingDirectory(this, windowTitle(), m_cboInp->currentText());
-    if (!folder.isEmpty())
-        m_cboInp->setCurrentText(folder);
+    FolderChooser::BrowseInto(m_cboInp, MainB::Files().currentFolder, this);
 }
 
 bool Nx7IF::VB4GetTxt(const QString &sMsg, const QString &sTtl, const QString &sDef, QString &sTxt, bool caseButtons,

@@ -12,6 +12,7 @@
 #include "QtJapanese.h"
 #include "SettingsStore.h"
 #include "Shutdown.h"
+#include "WalkProgressWindow.h"
 #include "WidgetInteraction.h"
 #include "helperlib/HelperLib.h"
 
@@ -38,12 +39,23 @@ bool anotherInstanceRunning(QLockFile &lock)
     return !lock.tryLock(0);
 }
 
-bool startupSoundOff()
+// What the start needs before the settings are loaded in full: whether the start-up
+// sound is off and the stored start folder.
+struct EarlySettings {
+    bool soundOff = false;
+    std::string curDir;
+};
+
+EarlySettings readEarlySettings()
 {
+    EarlySettings early;
     KeyValueStore store;
+    if (store.load(RegB::StoreFilePath()) != KeyValueStore::LoadResult::Loaded)
+        return early;
     int32_t value = 0;
-    return store.load(RegB::StoreFilePath()) == KeyValueStore::LoadResult::Loaded
-        && store.getNumber(RegB::kMainKey, "OWave", value) && value != 0;
+    early.soundOff = store.getNumber(RegB::kMainKey, "OWave", value) && value != 0;
+    store.getString(RegB::kMainKey, "CurDir", early.curDir);
+    return early;
 }
 
 } // namespace
@@ -55,9 +67,20 @@ std::string HelpFile()
 
 std::string StartFolderOf(const std::string &commandLine)
 {
-    if (commandLine.size() >= 2 && commandLine.front() == '"' && commandLine.back() == '"')
-        return commandLine.substr(1, commandLine.size() - 2);
-    return commandLine;
+    std::string folder = commandLine;
+    if (folder.size() >= 2 && folder.front() == '"' && folder.back() == '"')
+        folder = folder.substr(1, folder.size() - 2);
+    // Relative to where the program was started, not to the folder it moves to.
+    if (!folder.empty() && folder.front() != '/' && !IsDriveOnly(folder))
+        folder = AddPathSeparator(CurrentFolder()) + folder;
+    return folder;
+}
+
+std::string StartFolder(const std::string &curDir)
+{
+    // With no folder known (or the one known gone), the user's home: the program's own
+    // folder is a build or system folder on Linux.
+    return PathExists(curDir, AttrFolder) ? curDir : RegB::HomeFolder();
 }
 
 bool InitEnvironment(const std::string &commandLine)
@@ -96,6 +119,15 @@ int Main(int argc, char **argv)
     // libarchive and iconv decode names through the C locale; Qt does not set it.
     if (!std::setlocale(LC_CTYPE, "") || !NameCodec::isValidUtf8("\xE3\x81\x82"))
         std::setlocale(LC_CTYPE, "C.UTF-8");
+    // The command line is one folder path; a name with blanks may come split.
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i)
+        commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+    // The start folder is read while the window is built; the first refresh takes it.
+    const EarlySettings early = readEarlySettings();
+    const std::string givenFolder = StartFolderOf(commandLine);
+    Files().Prefetch(WithoutTrailingSlash(StartFolder(givenFolder.empty() ? early.curDir : givenFolder)));
+
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral("1.10"));
     InstallQtJapanese(app);
@@ -110,14 +142,10 @@ int Main(int argc, char **argv)
     setInteraction(&widgetInteraction);
 
     auto *startup = new Nx7DF;
-    if (!startupSoundOff())
+    if (!early.soundOff)
         HelperLib::KelPlayWave(1);
     startup->showAsStartupScreen();
 
-    // The command line is one folder path; a name with blanks may come split.
-    std::string commandLine;
-    for (int i = 1; i < argc; ++i)
-        commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
     if (!InitEnvironment(commandLine)) {
         delete startup;
         return 1;
@@ -127,10 +155,15 @@ int Main(int argc, char **argv)
                            + QStringLiteral("/nx7-%1.lock").arg(::getuid());
     QLockFile instanceLock(lockPath);
     const bool second = anotherInstanceRunning(instanceLock);
+    // A save killed before its rename left its temporary file; only a lone NX7 may
+    // remove it, since another one could be saving right now.
+    if (!second)
+        KeyValueStore::removeInterruptedSaves(RegB::StoreFilePath());
 
     Nx7F window;
     widgetInteraction.setParentWindow(&window);
     InstallFileOperationWindows(&window);
+    InstallWalkProgressWindow(&window);
     widgetInteraction.setStatusSink([&window](const QString &text) { window.ShowStatusText(text); });
     ShutdownSignals shutdownSignals([&window] { window.mExit_Click(); });
     // The desktop session ends: the same path as closing the window.

@@ -12,7 +12,11 @@ bool InitEnvironment(const std::string &commandLine);
 int Main(int argc, char **argv);
 // The program's help: the contents page of its help pages.
 std::string HelpFile();
-// The command line as one folder path: outer double quotes dropped.
+// The command line as one folder path: outer double quotes dropped, a relative path
+// made absolute against the folder the program was started in.
 std::string StartFolderOf(const std::string &commandLine);
+// The folder the main window opens with: curDir when it is a folder, else the
+// user's home.
+std::string StartFolder(const std::string &curDir);
 
 } // namespace MainB

@@ -1,6 +1,7 @@
 #include "WidgetInteraction.h"
 
 #include "Nx7CF.h"
+#include "Nx7FF.h"
 #include "Nx7IF.h"
 #include "Nx7TF.h"
 
@@ -73,6 +74,11 @@ bool WidgetInteraction::getFolder(const QString &prompt, const QString &title, c
 QString WidgetInteraction::getDrive()
 {
     return Nx7IF::VB4GetDrv(m_parent);
+}
+
+bool WidgetInteraction::getFind(bool withPlace, FindAnswer &answer)
+{
+    return Nx7FF::VB4GetFind(withPlace, answer, m_parent);
 }
 
 bool WidgetInteraction::getCopyDestination(int entryKind, bool move, std::string &folder, bool &noConfirmation)

@@ -22,6 +22,7 @@ public:
     bool getFolder(const QString &prompt, const QString &title, const std::string &initial,
                    std::string &answer) override;
     QString getDrive() override;
+    bool getFind(bool withPlace, FindAnswer &answer) override;
     bool getCopyDestination(int entryKind, bool move, std::string &folder, bool &noConfirmation) override;
     int chooseFromList(const QString &title, const QStringList &items, int current) override;
     void beep() override;

@@ -3,7 +3,7 @@
 #include "Interaction.h"
 #include "NameCodec.h"
 #include "Nx7RF.h"
-#include "RegularFile.h"
+#include "viewers/components/RegularFile.h"
 #include "RtfText.h"
 #include "SettingsStore.h"
 #include "TextDecoding.h"

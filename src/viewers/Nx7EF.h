@@ -4,7 +4,7 @@
 // whole-word find, and wrapping that can be switched off. A file longer than
 // kViewLimit shows its first kViewLimit bytes and says so in the caption; a line
 // longer than kLongestLine characters shows broken into several.
-#include "RegularFile.h"
+#include "viewers/components/RegularFile.h"
 #include "TextSearch.h"
 
 #include <QWidget>

@@ -5,7 +5,7 @@
 #include "CommandWords.h"
 #include "Nx7EF.h"
 #include "ProgramStart.h"
-#include "RegularFile.h"
+#include "viewers/components/RegularFile.h"
 #include "RunError.h"
 #include "SettingsStore.h"
 #include "helperlib/HelperLib.h"

@@ -1,5 +1,6 @@
 #include "ArchiveTestSupport.h"
 
+#include "ByteIo.h"
 #include "Crc16.h"
 #include "LzhWriter.h"
 #include "Unlha32.h"
@@ -173,6 +174,75 @@ QByteArray storedMember(const std::string &path, const QByteArray &data, const s
                                                      size_t(data.size()), size_t(data.size()),
                                                      Lzh::Crc16::of(bytes, size_t(data.size())));
     return QByteArray(header.data(), qsizetype(header.size())) + data;
+}
+
+// An uncompressed cabinet with the given files (one folder, one data block each).
+QByteArray makeCabinet(const std::vector<std::pair<std::string, QByteArray>> &files)
+{
+    std::string fileRecords, data;
+    uint32_t offset = 0;
+    for (const auto &[name, contents] : files) {
+        ByteIo::put32(fileRecords, uint32_t(contents.size()));
+        ByteIo::put32(fileRecords, offset);
+        ByteIo::put16(fileRecords, 0);      // folder
+        ByteIo::put16(fileRecords, 0x5822); // 2024-01-02
+        ByteIo::put16(fileRecords, 0x1883); // 03:04:06
+        ByteIo::put16(fileRecords, 0x20);
+        fileRecords += name + '\0';
+        offset += uint32_t(contents.size());
+    }
+    std::string all;
+    for (const auto &file : files)
+        all += file.second.toStdString();
+    const uint32_t headerSize = 36, folderSize = 8;
+    const uint32_t dataStart = headerSize + folderSize + uint32_t(fileRecords.size());
+    ByteIo::put32(data, 0);                    // no checksum
+    ByteIo::put16(data, uint16_t(all.size())); // packed
+    ByteIo::put16(data, uint16_t(all.size())); // unpacked
+    data += all;
+    std::string cab = "MSCF";
+    ByteIo::put32(cab, 0);
+    ByteIo::put32(cab, dataStart + uint32_t(data.size()));
+    ByteIo::put32(cab, 0);
+    ByteIo::put32(cab, headerSize + folderSize);
+    ByteIo::put32(cab, 0);
+    cab += char(3);
+    cab += char(1);
+    ByteIo::put16(cab, 1);
+    ByteIo::put16(cab, uint16_t(files.size()));
+    ByteIo::put16(cab, 0);
+    ByteIo::put16(cab, 1234);
+    ByteIo::put16(cab, 0);
+    ByteIo::put32(cab, dataStart);
+    ByteIo::put16(cab, 1);
+    ByteIo::put16(cab, 0); // stored
+    cab += fileRecords + data;
+    return QByteArray(cab.data(), qsizetype(cab.size()));
+}
+
+void writeZip(const std::string &archivePath, const std::vector<ZipEntry> &entries)
+{
+    struct archive *a = archive_write_new();
+    archive_write_set_format_zip(a);
+    archive_write_open_filename(a, archivePath.c_str());
+    for (const ZipEntry &e : entries) {
+        struct archive_entry *entry = archive_entry_new();
+        archive_entry_set_pathname(entry, e.name.c_str());
+        archive_entry_set_perm(entry, 0644);
+        if (e.linkTarget.empty()) {
+            archive_entry_set_filetype(entry, AE_IFREG);
+            archive_entry_set_size(entry, e.data.size());
+        } else {
+            archive_entry_set_filetype(entry, AE_IFLNK);
+            archive_entry_set_symlink(entry, e.linkTarget.c_str());
+        }
+        archive_write_header(a, entry);
+        if (e.linkTarget.empty())
+            archive_write_data(a, e.data.constData(), size_t(e.data.size()));
+        archive_entry_free(entry);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
 }
 
 int unlha(const std::string &command, std::string *output)

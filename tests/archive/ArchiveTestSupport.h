@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <map>
 #include <string>
+#include <vector>
 
 class QTemporaryDir;
 
@@ -40,6 +41,19 @@ std::map<std::string, QByteArray> libarchiveLzhContents(const std::string &archi
 // One stored (-lh0-) level-2 member with exactly this path (folders "/"-separated)
 // and, for a symbolic link, a target.
 QByteArray storedMember(const std::string &path, const QByteArray &data, const std::string &linkTarget = {});
+
+// An uncompressed cabinet with the given files (one folder, one data block each).
+QByteArray makeCabinet(const std::vector<std::pair<std::string, QByteArray>> &files);
+
+// A ZIP archive written by libarchive with entries of exactly these names: a file,
+// or a symbolic link when linkTarget is given.
+struct ZipEntry
+{
+    std::string name;
+    QByteArray data;
+    std::string linkTarget;
+};
+void writeZip(const std::string &archivePath, const std::vector<ZipEntry> &entries);
 
 // The LZH component's result and output text for a command line.
 int unlha(const std::string &command, std::string *output = nullptr);

@@ -7,12 +7,13 @@
 #include "ArchiveMemberInfo.h"
 #include "ArchiverOutput.h"
 #include "ArchiverResult.h"
-#include "ByteIo.h"
 #include "Cab32.h"
+#include "Ish32.h"
 #include "Crc16.h"
 #include "Unlha32.h"
 #include "Unzip32.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstddef>
@@ -33,50 +34,6 @@ std::vector<ArchiveMemberInfo> listMembers(ArchiveHandle handle, int (*first)(Ar
     for (int r = first(handle, pattern, &info); r == 0; r = next(handle, &info))
         members.push_back(info);
     return members;
-}
-
-// An uncompressed cabinet with the given files (one folder, one data block each).
-QByteArray makeCabinet(const std::vector<std::pair<std::string, QByteArray>> &files)
-{
-    std::string fileRecords, data;
-    uint32_t offset = 0;
-    for (const auto &[name, contents] : files) {
-        ByteIo::put32(fileRecords, uint32_t(contents.size()));
-        ByteIo::put32(fileRecords, offset);
-        ByteIo::put16(fileRecords, 0);      // folder
-        ByteIo::put16(fileRecords, 0x5822); // 2024-01-02
-        ByteIo::put16(fileRecords, 0x1883); // 03:04:06
-        ByteIo::put16(fileRecords, 0x20);
-        fileRecords += name + '\0';
-        offset += uint32_t(contents.size());
-    }
-    std::string all;
-    for (const auto &file : files)
-        all += file.second.toStdString();
-    const uint32_t headerSize = 36, folderSize = 8;
-    const uint32_t dataStart = headerSize + folderSize + uint32_t(fileRecords.size());
-    ByteIo::put32(data, 0);                    // no checksum
-    ByteIo::put16(data, uint16_t(all.size())); // packed
-    ByteIo::put16(data, uint16_t(all.size())); // unpacked
-    data += all;
-    std::string cab = "MSCF";
-    ByteIo::put32(cab, 0);
-    ByteIo::put32(cab, dataStart + uint32_t(data.size()));
-    ByteIo::put32(cab, 0);
-    ByteIo::put32(cab, headerSize + folderSize);
-    ByteIo::put32(cab, 0);
-    cab += char(3);
-    cab += char(1);
-    ByteIo::put16(cab, 1);
-    ByteIo::put16(cab, uint16_t(files.size()));
-    ByteIo::put16(cab, 0);
-    ByteIo::put16(cab, 1234);
-    ByteIo::put16(cab, 0);
-    ByteIo::put32(cab, dataStart);
-    ByteIo::put16(cab, 1);
-    ByteIo::put16(cab, 0); // stored
-    cab += fileRecords + data;
-    return QByteArray(cab.data(), qsizetype(cab.size()));
 }
 
 } // namespace
@@ -284,6 +241,103 @@ private slots:
                  listing.c_str());
         QCOMPARE(UnZip(nullptr, "-x \"" + archive + "\" " + folder + "/out put/", output.data(), output.size()), 0);
         QCOMPARE(readFile(folder + "/out put/sub/b.txt"), QByteArray("beta\n"));
+    }
+
+    void nonRegularFilesAreRefusedWithoutWaiting_data()
+    {
+        QTest::addColumn<QString>("command"); // "kind command", FILE stands for the file
+        QTest::addColumn<QString>("file");    // "fifo", "folder" or a device
+        const QStringList commands{"lzh x FILE OUT/", "lzh l FILE", "lzh t FILE", "lzh a FILE SRC/a.txt", "lzh s FILE",
+                                   "lzh a OUT/new.lzh FILE", "zip -x \"FILE\" OUT/", "zip -l \"FILE\"",
+                                   "cab -x \"FILE\" OUT/", "ish FILE /f=OUT/", "ish /s FILE /f=OUT/", "ish-list FILE"};
+        for (const QString &command : commands)
+            for (const char *file : {"fifo", "folder", "/dev/zero"})
+                if (!(command.contains("new.lzh") && file == QLatin1String("folder"))) // a folder source is packed
+                    QTest::addRow("%s on %s", qPrintable(command), file) << command << file;
+    }
+
+    void nonRegularFilesAreRefusedWithoutWaiting()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, file);
+        const std::string folder = path(m_dir, "nonregular");
+        writeFile(folder + "/SRC/a.txt", "a");
+        std::string target = file.toStdString();
+        if (file == "fifo") {
+            target = folder + "/named.lzh";
+            unlink(target.c_str());
+            QCOMPARE(mkfifo(target.c_str(), 0600), 0);
+        } else if (file == "folder") {
+            target = folder + "/folder.lzh";
+            QDir().mkpath(QString::fromStdString(target));
+        }
+        QString line = command;
+        line.replace("FILE", QString::fromStdString(target)).replace("SRC/", QString::fromStdString(folder + "/SRC/"));
+        line.replace("OUT/", QString::fromStdString(folder + "/out/"));
+        const QString kind = line.section(u' ', 0, 0);
+        const std::string rest = line.section(u' ', 1).toStdString();
+        std::vector<char> output(1 << 16);
+        alarm(20); // a read that waits on the FIFO ends the test program instead of hanging it
+        int result;
+        if (kind == "lzh")
+            result = Unlha(nullptr, rest, output.data(), output.size());
+        else if (kind == "zip")
+            result = UnZip(nullptr, rest, output.data(), output.size());
+        else if (kind == "cab")
+            result = Cab(nullptr, rest, output.data(), output.size());
+        else if (kind == "ish")
+            result = IshEx(rest, output.data(), output.size());
+        else
+            result = IshFileList(rest, output.data(), output.size());
+        alarm(0);
+        QVERIFY2(result != 0, output.data());
+        const std::string text = output.data();
+        QVERIFY2(text.find("not a regular file") != std::string::npos || text.find("a folder, not a file") != std::string::npos
+                     || (file == "folder" && text.find("Is a directory") != std::string::npos),
+                 output.data());
+        struct stat st;
+        QVERIFY(::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)); // never replaced by an archive
+        QVERIFY(UnlhaCheckArchive(target, 0) == 0 && UnZipCheckArchive(target, 0) == 0 && CabCheckArchive(target, 0) == 0);
+    }
+
+    void packingSaysWhichSourceWasNotPacked_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("named"); // what the output names as skipped
+        QTest::newRow("missing") << "SRC/missing.txt" << "missing.txt  skipped";
+        QTest::newRow("fifo") << "SRC/pipe" << "pipe  skipped: not a regular file";
+        QTest::newRow("wildcard matching nothing") << "SRC/*.none" << "*.none  skipped: nothing matches";
+        QTest::newRow("fifo inside a named folder") << "SRC/tree" << "tree/pipe  skipped: not a regular file";
+    }
+
+    void packingSaysWhichSourceWasNotPacked()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, named);
+        const std::string folder = path(m_dir, "partial");
+        writeFile(folder + "/SRC/a.txt", "packed");
+        writeFile(folder + "/SRC/tree/b.txt", "packed too");
+        mkfifo((folder + "/SRC/pipe").c_str(), 0600);
+        mkfifo((folder + "/SRC/tree/pipe").c_str(), 0600);
+        const std::string archive = folder + "/" + QTest::currentDataTag() + ".lzh";
+        std::string output;
+        const int result = unlha("a \"" + archive + "\" " + folder + "/SRC/a.txt "
+                                 + QString(source).replace("SRC/", QString::fromStdString(folder + "/SRC/")).toStdString(),
+                                 &output);
+        QCOMPARE(result, 1);
+        QVERIFY2(output.find(named.toStdString()) != std::string::npos, output.c_str());
+        QVERIFY2(output.find(" 1 failed.") != std::string::npos, output.c_str());
+        QVERIFY2(unlha("l \"" + archive + "\"", &output) == 0 && output.find("a.txt") != std::string::npos, output.c_str());
+    }
+
+    void extractionSaysWhichNamedMemberIsMissing()
+    {
+        const std::string destination = path(m_dir, "named");
+        std::string output;
+        QCOMPARE(unlha("e \"" + m_archive + "\" " + destination + "/ README.TXT nothere.txt", &output), 1);
+        QVERIFY2(output.find("nothere.txt  no member matches") != std::string::npos, output.c_str());
+        QVERIFY(exists(destination + "/README.TXT"));
+        QCOMPARE(unlha("e \"" + m_archive + "\" " + destination + "/ nothere.txt", &output), 5);
     }
 
     void cabExtractsAndLists()

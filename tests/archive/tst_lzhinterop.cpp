@@ -22,15 +22,13 @@ QByteArray text(int size)
     return out;
 }
 
-// lhasa 0.3.1 reads every name byte as Latin-1 (in a UTF-8 locale): undoing that
-// gives the bytes the archive holds, which must be the source name's stored form.
-std::map<std::string, QByteArray> lhasaNamesUndone(const std::map<std::string, QByteArray> &tree)
+// lhasa writes each name with the bytes the archive holds: turning them back into
+// this system's names must give the source names.
+std::map<std::string, QByteArray> storedNamesOnDisk(const std::map<std::string, QByteArray> &tree)
 {
     std::map<std::string, QByteArray> converted;
-    for (const auto &[name, data] : tree) {
-        const QByteArray stored = QString::fromUtf8(name.data(), qsizetype(name.size())).toLatin1();
-        converted[ArchivedName::toDisk(stored.toStdString())] = data;
-    }
+    for (const auto &[name, data] : tree)
+        converted[ArchivedName::toDisk(name)] = data;
     return converted;
 }
 
@@ -65,7 +63,7 @@ private slots:
     void writerOutputExtractsElsewhere()
     {
         QFETCH(QString, caseName);
-        REQUIRE_TOOL("lha");
+        REQUIRE_TOOL("lhasa");
         const std::string root = path(m_dir, "w-" + caseName.toStdString());
         const std::string source = root + "/src";
         if (caseName == "empty") {
@@ -94,16 +92,16 @@ private slots:
 
         const std::string byLhasa = root + "/lhasa";
         QDir().mkpath(QString::fromStdString(byLhasa));
-        const ToolRun run = runTool("lha", {"xq", QString::fromStdString(root + "/t.lzh")}, byLhasa);
+        const ToolRun run = runTool("lhasa", {"xq", QString::fromStdString(root + "/t.lzh")}, byLhasa);
         QVERIFY2(run.exitCode == 0, run.output.constData());
-        QVERIFY(lhasaNamesUndone(treeOf(byLhasa)) == expected);
+        QVERIFY(storedNamesOnDisk(treeOf(byLhasa)) == expected);
 
         QString error;
         const auto byLibarchive = libarchiveLzhContents(root + "/t.lzh", &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(byLibarchive == expected);
 
-        const ToolRun test = runTool("lha", {"t", QString::fromStdString(root + "/t.lzh")}, root);
+        const ToolRun test = runTool("lhasa", {"t", QString::fromStdString(root + "/t.lzh")}, root);
         QCOMPARE(test.exitCode, 0);
     }
 

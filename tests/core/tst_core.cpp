@@ -26,6 +26,8 @@ private slots:
     void wildcard();
     void displayName_data();
     void displayName();
+    void printableName_data();
+    void printableName();
     void messageText_data();
     void messageText();
     void showMessageRestoresPointerBeepsAndTitles();
@@ -163,6 +165,26 @@ void TestCore::displayName()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, shown);
     QCOMPARE(NameCodec::display(std::string_view(bytes.constData(), size_t(bytes.size()))), shown);
+}
+
+void TestCore::printableName_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("printed");
+    QTest::newRow("plain and Japanese kept") << QByteArray("\xe8\xa1\xa8 memo.txt") << QByteArray("\xe8\xa1\xa8 memo.txt");
+    QTest::newRow("escape sequence") << QByteArray("a\x1b[2Jb") << QByteArray("a\\x1B[2Jb");
+    QTest::newRow("new line and bell") << QByteArray("a\n  ok\x07") << QByteArray("a\\x0A  ok\\x07");
+    QTest::newRow("DEL and C1 control") << QByteArray("a\x7f\xc2\x9b" "1m") << QByteArray("a\\x7F\\x9B1m");
+    QTest::newRow("shift-jis decoded") << QByteArray("\x95\x5c.txt") << QByteArray("\xe8\xa1\xa8.txt");
+    QTest::newRow("undecodable bytes") << QByteArray("a\xff\x1b") << QByteArray("a\\xFF\\x1B");
+}
+
+void TestCore::printableName()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, printed);
+    QCOMPARE(QByteArray::fromStdString(NameCodec::printable(std::string_view(bytes.constData(), size_t(bytes.size())))),
+             printed);
 }
 
 void TestCore::messageText_data()

@@ -51,7 +51,8 @@ private slots:
     void refreshRecordsHistoryAndClearsMarks();
     void displayFilter_data();
     void displayFilter();
-    void unreadableFolderIsEmpty();
+    void vanishedFolderGivesWayToItsParent_data();
+    void vanishedFolderGivesWayToItsParent();
     void entryKinds();
     void findEntry_data();
     void findEntry();
@@ -264,14 +265,30 @@ void TestFileList::displayFilter()
     QCOMPARE(names(files), expected);
 }
 
-void TestFileList::unreadableFolderIsEmpty()
+void TestFileList::vanishedFolderGivesWayToItsParent_data()
 {
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("nearest");
+    QTest::newRow("missing") << "sub" << "";
+    QTest::newRow("missing with its parents") << "sub/deeper/deepest" << "";
+    QTest::newRow("present") << "kept" << "kept";
+}
+
+void TestFileList::vanishedFolderGivesWayToItsParent()
+{
+    QFETCH(QString, shown);
+    QFETCH(QString, nearest);
+    const std::string folder = m_root + "/" + shown.toStdString();
+    const std::string expected = nearest.isEmpty() ? m_root : m_root + "/" + nearest.toStdString();
+    ::mkdir((m_root + "/kept").c_str(), 0755);
     FileList &files = Files();
-    ChangeFolder(m_root + "/does-not-exist", true);
-    QCOMPARE(files.currentFolder, m_root + "/does-not-exist");
-    files.Refresh(true);
-    QCOMPARE(files.count(), 0);
-    QCOMPARE(files.cursor, 0);
+    ChangeFolder(folder, true); // a favourite pointing nowhere, or removed from elsewhere
+    files.cursor = 1;
+    QCOMPARE(files.Refresh(false), expected != folder);
+    QCOMPARE(files.currentFolder, expected);
+    QCOMPARE(CurrentFolder(), expected);
+    QCOMPARE(files.entry(files.cursor).name, std::string(".."));
+    QCOMPARE(RegB::Settings().dirHist[0], expected);
 }
 
 void TestFileList::entryKinds()
@@ -308,8 +325,7 @@ void TestFileList::findEntry()
     QFETCH(int, flags);
     QFETCH(QString, found);
     FileList &files = Files();
-    // Rows come in directory order: each text matches one name at most, and a start
-    // of 1 means "just past README".
+    // Each text matches one name at most, and a start of 1 means "just past README".
     for (const char *n : {"README", "notes.txt", "表計算.xls"})
         touch(m_root + "/" + n);
     files.ReadFolder(m_root);

@@ -12,6 +12,7 @@
 #include "TreeSnapshot.h"
 
 #include <QTest>
+#include <unistd.h>
 #include <sys/stat.h>
 
 using namespace MiscB;
@@ -398,6 +399,17 @@ private slots:
         const std::vector<QString> read = ReadDeleteList(m_out + "/list");
         QCOMPARE(read.size(), size_t(250));
         QCOMPARE(read.back(), QStringLiteral("e249"));
+    }
+
+    void deleteListNamingAFifoHoldsNothing()
+    {
+        const std::string fifo = m_out + "/list-fifo";
+        ::unlink(fifo.c_str());
+        QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+        alarm(20); // a read that waits on the FIFO ends the test program instead of hanging it
+        const std::vector<QString> read = ReadDeleteList(fifo);
+        alarm(0);
+        QVERIFY(read.empty());
     }
 
     // Only normal files of the cursor folder go: not hidden ones, not folders, not

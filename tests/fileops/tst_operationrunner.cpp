@@ -81,6 +81,7 @@ public:
         return m_script.getFolder(p, t, i, a);
     }
     QString getDrive() override { return m_script.getDrive(); }
+    bool getFind(bool withPlace, FindAnswer &answer) override { return m_script.getFind(withPlace, answer); }
     bool getCopyDestination(int kind, bool move, std::string &folder, bool &noConfirmation) override
     {
         return m_script.getCopyDestination(kind, move, folder, noConfirmation);

@@ -36,6 +36,8 @@ private slots:
     void damagedStoreIsKeptAside_data();
     void damagedStoreIsKeptAside();
     void unknownValuesSurviveASave();
+    void manyValuesKeepTheirOrderAndLastWins();
+    void interruptedSavesAreRemoved();
     void noSystemInformationProgram();
 };
 
@@ -371,6 +373,55 @@ void TestSettings::unknownValuesSurviveASave()
     int32_t n = 0;
     QVERIFY(store.getNumber(kMainKey, "FutureOption", n));
     QCOMPARE(n, 3);
+}
+
+void TestSettings::manyValuesKeepTheirOrderAndLastWins()
+{
+    // Groups and values are written back in the order they were first read; a
+    // name given twice keeps its first place and its last value.
+    std::string text = "[B]\n";
+    for (int i = 0; i < 3000; ++i)
+        text += "\"v" + std::to_string(i) + "\"=dword:00000001\n";
+    text += "[A]\n\"x\"=\"1\"\n[B]\n\"v7\"=\"again\"\n";
+    KeyValueStore store;
+    QVERIFY(store.parse(text));
+    std::string value;
+    QVERIFY(store.getString("B", "v7", value));
+    QCOMPARE(value, std::string("again"));
+    int32_t n = 0;
+    QVERIFY(store.getNumber("B", "v2999", n));
+    QVERIFY(!store.getNumber("A", "v1", n));
+    const std::string written = store.serialize();
+    QVERIFY(written.find("[B]") < written.find("[A]"));
+    QVERIFY(written.find("\"v6\"=") < written.find("\"v7\"=\"again\""));
+    QVERIFY(written.find("\"v7\"=\"again\"") < written.find("\"v8\"="));
+    QCOMPARE(written.find("[B]", written.find("[B]") + 1), std::string::npos);
+}
+
+void TestSettings::interruptedSavesAreRemoved()
+{
+    TestEnvironment env;
+    const std::string folder = env.configHome() + "/TAVS";
+    ::mkdir(folder.c_str(), 0700);
+    QVERIFY(writeFile(env.storeFile(), "[TAVS\\NX7]\n"));
+    // What a save killed before its rename leaves: the temporary file, empty or in part.
+    const std::vector<std::string> leftovers{"NX7.conf.a1B2c3", "NX7.conf.ZZZZZZ"};
+    // Not a save's temporary file: kept.
+    const std::vector<std::string> kept{"NX7.conf", "NX7.conf.damaged-20260101-120000", "NX7.conf.abcde",
+                                        "NX7.conf.abcdefg", "NX7.conf.ab-def", "other.conf.a1B2c3", "NX7.confXa1B2c3"};
+    for (const std::string &name : leftovers)
+        QVERIFY(writeFile(folder + "/" + name, "[TAVS\\NX7]\n\"Cur"));
+    for (const std::string &name : kept)
+        if (name != "NX7.conf")
+            QVERIFY(writeFile(folder + "/" + name, "x"));
+    ::mkdir((folder + "/NX7.conf.qwerty").c_str(), 0700); // a folder, not a leftover
+    KeyValueStore::removeInterruptedSaves(env.storeFile());
+    struct stat st;
+    for (const std::string &name : leftovers)
+        QVERIFY2(::lstat((folder + "/" + name).c_str(), &st) != 0, name.c_str());
+    for (const std::string &name : kept)
+        QVERIFY2(::lstat((folder + "/" + name).c_str(), &st) == 0, name.c_str());
+    QVERIFY(::lstat((folder + "/NX7.conf.qwerty").c_str(), &st) == 0);
 }
 
 void TestSettings::noSystemInformationProgram()

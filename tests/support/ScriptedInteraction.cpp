@@ -97,6 +97,18 @@ QString ScriptedInteraction::getDrive()
     return nextText(answer) ? answer : QString();
 }
 
+bool ScriptedInteraction::getFind(bool withPlace, FindAnswer &answer)
+{
+    m_asked.push_back({QStringLiteral("find"), {}, withPlace ? QStringLiteral("place") : QString(), {}});
+    if (m_finds.empty())
+        throw std::logic_error("unscripted find dialog");
+    const auto [scripted, ok] = m_finds.front();
+    m_finds.pop_front();
+    if (ok)
+        answer = scripted;
+    return ok;
+}
+
 bool ScriptedInteraction::getCopyDestination(int entryKind, bool move, std::string &folder, bool &noConfirmation)
 {
     m_asked.push_back({QStringLiteral("destination"), move ? QStringLiteral("移動") : QStringLiteral("ｺﾋﾟｰ"), {}, {},

@@ -10,7 +10,7 @@ class ScriptedInteraction final : public Interaction
 {
 public:
     struct Asked {
-        QString kind;  // "critical", "notice", "warning", "question", "text", "folder", "drive", "destination", "list"
+        QString kind;  // "critical", "notice", "warning", "question", "text", "folder", "drive", "destination", "list", "find"
         QString title; // a destination: "ｺﾋﾟｰ" or "移動", as the dialog's caption
         QString text;  // the message or prompt
         QString initial;
@@ -34,6 +34,12 @@ public:
     void cancelInput() { m_inputs.push_back({QString(), false, {}, false}); }
     // The index the next list choice returns (-1: closed without a choice).
     void choose(int index) { m_choices.push_back(index); }
+    // Queues the find dialog's answer; cancelFind its cancel.
+    void answerFind(const QString &name, const std::string &place = {}, bool under = true)
+    {
+        m_finds.push_back({FindAnswer{name, place, under}, true});
+    }
+    void cancelFind() { m_finds.push_back({FindAnswer{}, false}); }
 
     const std::vector<Asked> &asked() const { return m_asked; }
     QStringList criticalTexts() const;
@@ -41,7 +47,7 @@ public:
     int beeps() const { return m_beeps; }
     bool busy() const { return m_busy; }
     // True when every queued answer was used.
-    bool scriptUsedUp() const { return m_answers.empty() && m_inputs.empty() && m_choices.empty(); }
+    bool scriptUsedUp() const { return m_answers.empty() && m_inputs.empty() && m_choices.empty() && m_finds.empty(); }
     // The items of the last list offered.
     const QStringList &lastList() const { return m_lastList; }
 
@@ -55,6 +61,7 @@ public:
     bool getFolder(const QString &prompt, const QString &title, const std::string &initial,
                    std::string &answer) override;
     QString getDrive() override;
+    bool getFind(bool withPlace, FindAnswer &answer) override;
     bool getCopyDestination(int entryKind, bool move, std::string &folder, bool &noConfirmation) override;
     // Recorded with the items joined by "\n" as its text and the current item as initial.
     int chooseFromList(const QString &title, const QStringList &items, int current) override;
@@ -78,6 +85,7 @@ private:
     std::deque<Input> m_inputs;
     std::deque<int> m_choices;
     QStringList m_lastList;
+    std::deque<std::pair<FindAnswer, bool>> m_finds;
     std::vector<Asked> m_asked;
     QStringList m_status;
     int m_beeps = 0;

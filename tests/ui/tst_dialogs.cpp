@@ -1,14 +1,17 @@
-// The input dialog through its controls and the message box of ShowMessage.
+// The input and find dialogs through their controls and the message box of ShowMessage.
 #include "Drives.h"
 #include "MessageTable.h"
+#include "Nx7FF.h"
 #include "Nx7IF.h"
 #include "QtJapanese.h"
+#include "ScriptedInteraction.h"
 #include "SettingsStore.h"
 #include "TestEnvironment.h"
 #include "WhenModal.h"
 #include "WidgetInteraction.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -50,6 +53,9 @@ private slots:
     void okCancelIsAnExclamationBox_data();
     void okCancelIsAnExclamationBox();
     void standardButtonsAreJapanese();
+    void findDialogRefusesAnEmptyName();
+    void findDialogAnswers_data();
+    void findDialogAnswers();
 
 private:
     TestEnvironment m_env;
@@ -322,6 +328,71 @@ void TestDialogs::standardButtonsAreJapanese()
         texts << box.button(b)->text();
     QCOMPARE(texts, (QStringList{QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)"), QStringLiteral("キャンセル"),
                                  QStringLiteral("OK")}));
+}
+
+void TestDialogs::findDialogRefusesAnEmptyName()
+{
+    ScriptedInteraction script;
+    bool placeHidden = false;
+    whenModal([&](QWidget *dialog) {
+        placeHidden = !child<QComboBox>(dialog, "cboPlace")->isVisible() && !child<QLabel>(dialog, "lblPlace")->isVisible()
+                      && !child<QPushButton>(dialog, "cmdBrose")->isVisible()
+                      && !child<QCheckBox>(dialog, "chkUnder")->isVisible();
+        child<QPushButton>(dialog, "cmdOK")->click(); // empty: -23, the dialog stays
+        QVERIFY(dialog->isVisible());
+        child<QComboBox>(dialog, "cboFind")->setCurrentText(QStringLiteral("2001"));
+        child<QPushButton>(dialog, "cmdOK")->click();
+    });
+    Interaction::FindAnswer answer;
+    QVERIFY(Nx7FF::VB4GetFind(false, answer));
+    QVERIFY(placeHidden);
+    QCOMPARE(answer.name, QStringLiteral("2001"));
+    QCOMPARE(script.criticalTexts(), QStringList{QStringLiteral("検索する名前を入力してください。")});
+}
+
+void TestDialogs::findDialogAnswers_data()
+{
+    QTest::addColumn<QString>("typed");      // into cboPlace; "#1" picks history entry 1
+    QTest::addColumn<QByteArray>("place");   // what comes back
+    QTest::newRow("history entry keeps its bytes") << "#1" << QByteArray("/data/\x95\x5c");
+    QTest::newRow("typed letter gains a colon") << "d" << QByteArray("d:");
+    QTest::newRow("root stays the root") << "/" << QByteArray("/");
+    QTest::newRow("trailing slash goes") << "/tmp/x/" << QByteArray("/tmp/x");
+    QTest::newRow("empty") << "" << QByteArray();
+}
+
+void TestDialogs::findDialogAnswers()
+{
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, place);
+    SettingsStore &settings = RegB::Settings();
+    settings = SettingsStore{};
+    settings.findFile[0] = "*.txt";
+    settings.findDir[0] = "/first";
+    settings.findDir[1] = "/data/\x95\x5c"; // "表" in Shift-JIS: its second byte is 0x5C
+    QStringList names;
+    whenModal([&](QWidget *dialog) {
+        auto *cboFind = child<QComboBox>(dialog, "cboFind");
+        for (int i = 0; i < cboFind->count(); ++i)
+            names << cboFind->itemText(i);
+        cboFind->setCurrentText(QStringLiteral("*.md"));
+        auto *cboPlace = child<QComboBox>(dialog, "cboPlace");
+        if (typed.startsWith(u'#'))
+            cboPlace->setCurrentIndex(typed.mid(1).toInt());
+        else
+            cboPlace->setCurrentText(typed);
+        child<QCheckBox>(dialog, "chkUnder")->setChecked(false);
+        child<QPushButton>(dialog, "cmdOK")->click();
+    });
+    Interaction::FindAnswer answer;
+    QVERIFY(Nx7FF::VB4GetFind(true, answer));
+    QCOMPARE(names, QStringList{"*.txt"});
+    QCOMPARE(answer.name, QStringLiteral("*.md"));
+    QCOMPARE(QByteArray::fromStdString(answer.place), place);
+    QVERIFY(!answer.under);
+
+    whenModal([](QWidget *dialog) { child<QPushButton>(dialog, "cmdCancel")->click(); });
+    QVERIFY(!Nx7FF::VB4GetFind(true, answer));
 }
 
 QTEST_MAIN(TestDialogs)

@@ -54,6 +54,7 @@ private slots:
     void killedProgramLeavesTheStoreAlone();
     void damagedStoreStartsWithDefaultsAndIsKept();
     void secondInstanceOpensCentred();
+    void interruptedSaveIsClearedByTheNextLoneStart();
 };
 
 void TestLifecycle::normalEndSavesTheFolderShown()
@@ -155,6 +156,35 @@ void TestLifecycle::secondInstanceOpensCentred()
     QCOMPARE(p.width, 640 * 15);
     // Centred on the screen, not at the remembered 10, 10.
     QVERIFY2(p.left > 10 * 15 && p.top > 10 * 15, qPrintable(QString("%1,%2").arg(p.left).arg(p.top)));
+}
+
+void TestLifecycle::interruptedSaveIsClearedByTheNextLoneStart()
+{
+    TestEnvironment env;
+    SettingsStore before;
+    before.curDir = "/before";
+    QVERIFY(RegB::SaveSettings(before));
+    const std::string original = readFile(env.storeFile());
+    // A save killed after mkstemp, during the write, or before the rename.
+    const std::string leftovers[] = {env.storeFile() + ".Ab12Cd", env.storeFile() + ".xY34zW"};
+    QVERIFY(writeFile(leftovers[0], ""));
+    QVERIFY(writeFile(leftovers[1], original.substr(0, original.size() / 2)));
+    QTemporaryDir folder;
+    QProcess first, second;
+    QVERIFY(startProgram(first, env, folder.path()));
+    QCOMPARE(readFile(env.storeFile()), original);
+    struct stat st;
+    for (const std::string &leftover : leftovers)
+        QVERIFY(::stat(leftover.c_str(), &st) != 0);
+
+    // While one NX7 runs, a second one leaves such names alone: they may be the first one's save.
+    const std::string saving = env.storeFile() + ".Qr56St";
+    QVERIFY(writeFile(saving, ""));
+    QVERIFY(startProgram(second, env, folder.path(), "quit"));
+    QVERIFY(second.waitForFinished(15000));
+    QVERIFY(::stat(saving.c_str(), &st) == 0);
+    first.kill();
+    QVERIFY(first.waitForFinished(15000));
 }
 
 QTEST_GUILESS_MAIN(TestLifecycle)

@@ -71,6 +71,7 @@ private slots:
     void keypadFavourites_data();
     void keypadFavourites();
     void makeFolderWithK();
+    void refreshOfAVanishedFolderShowsItsParent();
     void commandsReached_data();
     void commandsReached();
     void keysWithoutACommandDoNothing();
@@ -78,6 +79,7 @@ private slots:
     void fileCommandsReadTheFolderWhenItChanged();
     void droppedFilesAreCopiedIn();
     void menuItemsHandKeysToTheDispatch();
+    void findMovesTheCursorIntoSight();
     void packSubmenu();
     void toolbarButtonsReplayKeys();
     void toolbarLayout_data();
@@ -251,7 +253,7 @@ void TestMainWindow::spaceMarksFilesOnly_data()
     QTest::addColumn<QString>("size");
     QTest::newRow("a file is marked") << "f005" << 1 << "5";
     QTest::newRow("the big file") << "f099" << 1 << "1,000,000";
-    QTest::newRow("a folder is not") << "sub" << 0 << "0";
+    QTest::newRow("a folder is not") << "SUB" << 0 << "0";
     QTest::newRow("nor ..") << ".." << 0 << "0";
 }
 
@@ -428,6 +430,20 @@ void TestMainWindow::makeFolderWithK()
     QVERIFY(::rmdir((m_folder + "/新規/下").c_str()) == 0 && ::rmdir((m_folder + "/新規").c_str()) == 0);
 }
 
+void TestMainWindow::refreshOfAVanishedFolderShowsItsParent()
+{
+    const std::string gone = m_env.root() + "/gone";
+    QVERIFY(::mkdir(gone.c_str(), 0700) == 0);
+    openFolder(gone);
+    QCOMPARE(MainB::Files().currentFolder, gone);
+    QVERIFY(::rmdir(gone.c_str()) == 0); // removed from elsewhere
+    action("mView10")->trigger(); // F5
+    QCOMPARE(MainB::Files().currentFolder, m_env.root());
+    QCOMPARE(m_win->windowTitle(), QStringLiteral("NX7 - ") + QString::fromStdString(m_env.root()));
+    QCOMPARE(m_ui->criticalTexts(), QStringList{MainB::RunTimeErrorText(76)});
+    QCOMPARE(MainB::Files().entry(MainB::Files().cursor).name, std::string(".."));
+}
+
 void TestMainWindow::commandsReached_data()
 {
     QTest::addColumn<QString>("on");
@@ -479,7 +495,7 @@ void TestMainWindow::commandsReached()
 void TestMainWindow::keysWithoutACommandDoNothing()
 {
     place(indexOf("f001"), 0);
-    for (int k : {Qt::Key_A, Qt::Key_T, Qt::Key_S, Qt::Key_V, Qt::Key_F})
+    for (int k : {Qt::Key_A, Qt::Key_T, Qt::Key_S, Qt::Key_V})
         key(k);
     QVERIFY(m_ui->asked().empty());
     QCOMPARE(MainB::Files().cursor, indexOf("f001"));
@@ -554,6 +570,31 @@ void TestMainWindow::menuItemsHandKeysToTheDispatch()
     QCOMPARE(m_ui->asked().back().title, QStringLiteral("ﾌｫﾙﾀﾞ作成"));
     action("mShare")->trigger();
     QCOMPARE(m_ui->criticalTexts().back(), MainB::MessageText(-99));
+    m_ui->cancelFind();
+    action("mEdit6")->trigger(); // ﾄﾞﾗｲﾌﾞ検索
+    QCOMPARE(m_ui->asked().back().kind, QStringLiteral("find"));
+    QVERIFY(m_ui->scriptUsedUp());
+}
+
+void TestMainWindow::findMovesTheCursorIntoSight()
+{
+    // The rows whose names begin with "F01", in list order.
+    std::vector<int> matches;
+    for (int i = 0; i < MainB::Files().count(); ++i)
+        if (MainB::Files().entry(i).name.rfind("f01", 0) == 0)
+            matches.push_back(i);
+    QCOMPARE(matches.size(), size_t(10));
+    place(MainB::Files().count() - 1, 0);
+    m_ui->answerFind(QStringLiteral("F01"));
+    key(Qt::Key_F);
+    QCOMPARE(MainB::Files().cursor, matches[0]);
+    key(Qt::Key_F, Qt::ShiftModifier);
+    QCOMPARE(MainB::Files().cursor, matches[1]);
+    action("mEdit5")->trigger(); // 次を検索 (F3)
+    QCOMPARE(MainB::Files().cursor, matches[2]);
+    const int first = vsb()->value();
+    QVERIFY(matches[2] >= first && matches[2] < first + kRows);
+    QVERIFY(m_ui->criticalTexts().isEmpty());
 }
 
 void TestMainWindow::packSubmenu()
@@ -579,7 +620,10 @@ void TestMainWindow::toolbarButtonsReplayKeys()
     action("Up")->trigger();
     action("Edit")->trigger();
     action("Find2")->trigger();
-    action("FindD")->trigger();
+    m_ui->cancelFind();
+    action("FindD")->trigger(); // the drive search asks for a name and a place
+    QCOMPARE(m_ui->asked().back().kind, QStringLiteral("find"));
+    QCOMPARE(m_ui->asked().back().text, QStringLiteral("place"));
     QCOMPARE(m_reached.size(), size_t(2));
     QVERIFY(m_reached[0].command == KeyCommand::EditFile);
     QVERIFY(m_reached[1].command == KeyCommand::FindNext);

@@ -3,6 +3,7 @@
 #include "Components.h"
 #include "FileList.h"
 #include "Nx7F.h"
+#include "Path.h"
 #include "ScriptedInteraction.h"
 #include "SettingsStore.h"
 #include "Startup.h"
@@ -41,8 +42,11 @@ void TestStartup::startFolderOf_data()
     QTest::addColumn<QString>("folder");
     QTest::newRow("plain") << "/tmp/a b" << "/tmp/a b";
     QTest::newRow("quoted") << "\"/tmp/a b\"" << "/tmp/a b";
-    QTest::newRow("opening quote only") << "\"/tmp/a b" << "\"/tmp/a b";
-    QTest::newRow("lone quote") << "\"" << "\"";
+    // "<cwd>/" stands for the folder the program was started in.
+    QTest::newRow("opening quote only") << "\"/tmp/a b" << "<cwd>/\"/tmp/a b";
+    QTest::newRow("lone quote") << "\"" << "<cwd>/\"";
+    QTest::newRow("relative") << "sub dir" << "<cwd>/sub dir";
+    QTest::newRow("relative, quoted") << "\"../up\"" << "<cwd>/../up";
     QTest::newRow("empty") << "" << "";
 }
 
@@ -50,6 +54,7 @@ void TestStartup::startFolderOf()
 {
     QFETCH(QString, commandLine);
     QFETCH(QString, folder);
+    folder.replace(QStringLiteral("<cwd>/"), QString::fromStdString(MainB::AddPathSeparator(MainB::CurrentFolder())));
     QCOMPARE(QString::fromStdString(MainB::StartFolderOf(commandLine.toStdString())), folder);
 }
 

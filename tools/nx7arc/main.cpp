@@ -1,16 +1,20 @@
 // nx7arc KIND COMMAND-LINE...: runs one of the archiver components from a terminal.
 // KIND is lha, zip, cab or ish; the remaining arguments become the component's
 // command line (an argument with a blank is quoted). Prints the component's output
-// text and exits with its result.
+// text and exits with its result. Before an unpacked file replaces one already there
+// it asks on the terminal; without a terminal on stdin it never replaces (each such
+// file is reported as skipped and the result is non-zero).
 #include "Cab32.h"
 #include "Ish32.h"
 #include "Unlha32.h"
+#include "TerminalInteraction.h"
 #include "Unzip32.h"
 
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -62,6 +66,9 @@ int main(int argc, char **argv)
     std::setlocale(LC_CTYPE, "C.UTF-8");
     if (argc < 3)
         return usage();
+    TerminalInteraction terminal;
+    if (isatty(STDIN_FILENO))
+        setInteraction(&terminal);
     for (const Kind &kind : kKinds) {
         if (std::strcmp(argv[1], kind.name) != 0)
             continue;

@@ -7,7 +7,7 @@
 // - KelShellExec (open with the desktop's application): fileops/launch/DesktopApps.h
 // - KelSyncShell (start and watch a child): fileops/launch/ProgramStart.h, ChildWatch.h
 // - KelEnumDisplay, KelNowDisplay, KelChangeDisplay: fileops/launch/DisplayModes.h
-// - KelText (the read-only text window): ui/TextWindow.h
+// - KelText, KelDump (the read-only text and dump windows): viewers/HelperWindows.h
 #include <cstdint>
 #include <string>
 
@@ -32,7 +32,6 @@ void KelSetLastErr(int32_t code);
 // and the desktop sound theme exist; silently skipped elsewhere.
 void KelPlayWave(int which);
 
-// Declared beside their implementations: KelText and KelDump, the text and dump
-// windows, in viewers/HelperWindows.h.
+// KelGetFolderEx, the folder browse, opens a window: src/ui/FolderChooser.h.
 
 } // namespace HelperLib

@@ -5,8 +5,6 @@
 #include "RunError.h"
 #include "helperlib/HelperLib.h"
 
-#include <QDateTime>
-#include <QLocale>
 #include <cstring>
 
 namespace FileOps {
@@ -18,18 +16,6 @@ QString nameText(const std::string &path)
 }
 
 } // namespace
-
-QString OverwriteTitle()
-{
-    return QStringLiteral("ファイルの上書きの確認");
-}
-
-QString OverwriteText(const std::string &target, const struct stat &existing, const struct stat &incoming)
-{
-    return QStringLiteral("このフォルダには既に '%1' という名前のファイルがあります。\n\n"
-                          "現在のファイル\n    %2\n\nを次のファイルで置き換えますか?\n    %3")
-        .arg(nameText(target), SizeAndTimeText(existing), SizeAndTimeText(incoming));
-}
 
 QString DeleteTitle(bool toTrash)
 {
@@ -75,13 +61,6 @@ QString FailureReason(const Failure &failure)
     const char *system = strerrordesc_np(failure.error);
     return MainB::RunTimeErrorText(RunError::fromErrno(failure.error))
         + (system ? QStringLiteral(" (%1)").arg(QString::fromUtf8(system)) : QString());
-}
-
-QString SizeAndTimeText(const struct stat &st)
-{
-    const QString size = QLocale(QLocale::English, QLocale::UnitedStates).toString(qlonglong(st.st_size)); // "1,234,567"
-    const QString time = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-    return QStringLiteral("%1 バイト  %2").arg(size, time);
 }
 
 } // namespace FileOps

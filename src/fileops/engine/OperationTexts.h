@@ -1,6 +1,7 @@
 #pragma once
 // The texts of the engine's questions and failure reports, as the user reads them.
 #include "OperationTypes.h"
+#include "ReplaceQuestion.h"
 
 #include <QString>
 #include <string>
@@ -8,9 +9,8 @@
 
 namespace FileOps {
 
-QString OverwriteTitle();
-// Names the file and gives the sizes and last-write times of both files.
-QString OverwriteText(const std::string &target, const struct stat &existing, const struct stat &incoming);
+using MainB::OverwriteText;
+using MainB::OverwriteTitle;
 
 QString DeleteTitle(bool toTrash);
 QString DeleteText(const std::vector<std::string> &items, bool toTrash);
@@ -23,8 +23,5 @@ QString FailureTitle();
 QString FailureText(const Failure &failure, bool moreToDo);
 // Why an item failed: the failure's own text, or the error number's message.
 QString FailureReason(const Failure &failure);
-
-// "#,###,###,##0" bytes and the local "YYYY/MM/DD HH:MM:SS" of a file.
-QString SizeAndTimeText(const struct stat &st);
 
 } // namespace FileOps

@@ -46,8 +46,11 @@ void NewFolder(const std::function<void()> &refreshList)
     const std::string name = NameCodec::fromTyped(answer);
     const std::string here = MainB::AddPathSeparator(MainB::Files().currentFolder);
     const std::string path = name.front() == '/' ? name : here + name;
-
-    const int error = MakeFolder(path, false);
+    // MakeFolder finds every level of an existing name present and succeeds, but the
+    // user asked for a new folder: a name that exists is "already exists".
+    struct stat st {};
+    const bool exists = ::lstat(MainB::WithoutTrailingSlash(path).c_str(), &st) == 0;
+    const int error = exists ? RunError::fromErrno(EEXIST) : MakeFolder(path, false);
     // Re-read when the first new level lies directly in the shown folder.
     if (path.compare(0, here.size(), here) == 0)
         refreshList();

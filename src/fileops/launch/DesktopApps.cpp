@@ -1,6 +1,6 @@
 #include "DesktopApps.h"
 
-#include "NameCodec.h"
+#include "FileType.h"
 #include "Path.h"
 #include "ProgramStart.h"
 
@@ -187,17 +187,7 @@ QString mimeTypeOf(const std::string &path)
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         return QStringLiteral("inode/directory");
-    QByteArray head(512, '\0');
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    ssize_t n = 0;
-    if (fd >= 0) {
-        n = ::read(fd, head.data(), size_t(head.size()));
-        ::close(fd);
-    }
-    head.truncate(int(qMax<ssize_t>(n, 0)));
-    const size_t slash = path.rfind('/');
-    const QString name = NameCodec::display(slash == std::string::npos ? path : path.substr(slash + 1));
-    return QMimeDatabase().mimeTypeForFileNameAndData(name, head).name();
+    return MainB::FileTypeOf(path).name();
 }
 
 std::vector<DesktopApp> appsFor(const std::string &path)

@@ -29,6 +29,7 @@ private slots:
     void askedAndDeclined_data();
     void askedAndDeclined();
     void commandMakesRelativeNameAndRefreshes();
+    void commandShowsTheErrorAfterTheRefresh_data();
     void commandShowsTheErrorAfterTheRefresh();
     void commandCancelledOrEmptyDoesNothing_data();
     void commandCancelledOrEmptyDoesNothing();
@@ -111,14 +112,26 @@ void TestMakeFolder::commandMakesRelativeNameAndRefreshes()
     QVERIFY(ui.criticalTexts().isEmpty());
 }
 
+void TestMakeFolder::commandShowsTheErrorAfterTheRefresh_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("error");
+    QTest::newRow("name of a file") << "file" << 58;
+    QTest::newRow("name of a folder") << "present" << 58;
+    QTest::newRow("name of a folder, trailing slash") << "present/" << 58;
+    QTest::newRow("below a file") << "file/sub" << 76;
+}
+
 void TestMakeFolder::commandShowsTheErrorAfterTheRefresh()
 {
+    QFETCH(QString, typed);
+    QFETCH(int, error);
     ScriptedInteraction ui;
-    ui.typeText(QStringLiteral("file"));
+    ui.typeText(typed);
     int criticalsAtRefresh = -1;
     MiscB::NewFolder([&] { criticalsAtRefresh = int(ui.criticalTexts().size()); });
     QCOMPARE(criticalsAtRefresh, 0);
-    QCOMPARE(ui.criticalTexts(), QStringList{MainB::RunTimeErrorText(58)});
+    QCOMPARE(ui.criticalTexts(), QStringList{MainB::RunTimeErrorText(error)});
 }
 
 void TestMakeFolder::commandCancelledOrEmptyDoesNothing_data()

@@ -1,0 +1,13 @@
+#pragma once
+// Opening a file the user points at, for reading its contents: the open never
+// blocks (a FIFO without a writer or a device would hang it), and anything but a
+// regular file is refused with a clear reason.
+#include <string>
+#include <sys/stat.h>
+
+namespace RegularFile {
+
+// A read-only descriptor (blocking again once open) and its status, or -1 with the reason.
+int open(const std::string &path, struct stat &info, std::string &reason);
+
+} // namespace RegularFile
