@@ -28,6 +28,8 @@ public:
     virtual void critical(const QString &title, const QString &text) = 0;
     // A modal box with the information icon and OK only.
     virtual void notice(const QString &title, const QString &text) = 0;
+    // A modal box with the exclamation icon and OK only (a notice where none is drawn).
+    virtual void warning(const QString &title, const QString &text) { notice(title, text); }
     // A question; the default button is the first one.
     virtual Answer question(const QString &title, const QString &text, Buttons buttons) = 0;
     // Text input: true and the text on OK, false on cancel. caseButtons shows the

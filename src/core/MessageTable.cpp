@@ -75,6 +75,7 @@ QString RunTimeErrorText(int number)
         {74, QStringLiteral("ディスク名は変更できません。")},
         {75, QStringLiteral("パス名が無効です。")},
         {76, QStringLiteral("パスが見つかりません。")},
+        {481, QStringLiteral("ピクチャが不正です。")},
     };
     const auto it = texts.find(number);
     return it != texts.end() ? it->second

@@ -13,9 +13,11 @@
 #include "MessageTable.h"
 #include "NameCodec.h"
 #include "NumberText.h"
+#include "Nx7DF.h"
 #include "RenameCommands.h"
 #include "RunError.h"
 #include "SettingsStore.h"
+#include "ViewerCommands.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -71,6 +73,11 @@ void Nx7F::registerCommands()
     registerOnDiskCommands();
     setDropHandler(MiscB::DropFiles);
     registerInfoCommands();
+
+    // The viewers of the cursor file.
+    setCommandHandler(C::ViewFile, [this](int, int) { MainB::ViewFile(MainB::CursorPath(), false, this); });
+    setCommandHandler(C::Dump, [this](int, int) { MainB::ShowDump(this, MainB::CursorPath()); });
+    setCommandHandler(C::ShowPicture, [this](int, int) { Nx7DF::VB4DrawGrphics(MainB::CursorPath(), this); });
 }
 
 void Nx7F::setCommandHandler(KeyCommand command, CommandHandler handler)

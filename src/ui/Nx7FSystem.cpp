@@ -9,6 +9,7 @@
 #include "FileCommands.h"
 #include "FileList.h"
 #include "HelpWindow.h"
+#include "HelperWindows.h"
 #include "Interaction.h"
 #include "LaunchCommands.h"
 #include "ListChooser.h"
@@ -20,7 +21,6 @@
 #include "SettingsStore.h"
 #include "SpecialFolder.h"
 #include "Startup.h"
-#include "TextWindow.h"
 #include "UriList.h"
 
 #include <QApplication>
@@ -166,7 +166,7 @@ void Nx7F::connectSystemMenus()
         interaction().setBusy(true);
         const QString text = Launch::RunningProgramsText();
         interaction().setBusy(false);
-        TextWindow::KelText(this, QStringLiteral("ﾀｽｸ情報"), text);
+        HelperLib::KelText(this, QStringLiteral("ﾀｽｸ情報"), text);
     });
 
     on("mDisp", [this] { MiscB::ChangeDisplay(screen() ? screen()->depth() : 24); });

@@ -27,6 +27,13 @@ void WidgetInteraction::notice(const QString &title, const QString &text)
     QMessageBox::information(boxParent(), title, text);
 }
 
+void WidgetInteraction::warning(const QString &title, const QString &text)
+{
+    // Raised by a viewer window: shown over it, not over the main window it blocks.
+    QWidget *active = QApplication::activeWindow();
+    QMessageBox::warning(active ? active : m_parent, title, text);
+}
+
 Interaction::Answer WidgetInteraction::question(const QString &title, const QString &text, Buttons buttons)
 {
     if (buttons == Buttons::OkCancel) {

@@ -15,6 +15,7 @@ public:
 
     void critical(const QString &title, const QString &text) override;
     void notice(const QString &title, const QString &text) override;
+    void warning(const QString &title, const QString &text) override;
     Answer question(const QString &title, const QString &text, Buttons buttons) override;
     bool getText(const QString &prompt, const QString &title, const QString &initial, QString &answer,
                  bool caseButtons) override;

@@ -23,6 +23,11 @@ void ScriptedInteraction::notice(const QString &title, const QString &text)
     m_asked.push_back({QStringLiteral("notice"), title, text, {}});
 }
 
+void ScriptedInteraction::warning(const QString &title, const QString &text)
+{
+    m_asked.push_back({QStringLiteral("warning"), title, text, {}});
+}
+
 namespace {
 
 bool offered(Interaction::Answer answer, Interaction::Buttons buttons)

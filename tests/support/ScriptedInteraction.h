@@ -10,7 +10,7 @@ class ScriptedInteraction final : public Interaction
 {
 public:
     struct Asked {
-        QString kind;  // "critical", "notice", "question", "text", "folder", "drive", "destination", "list", "find"
+        QString kind;  // "critical", "notice", "warning", "question", "text", "folder", "drive", "destination", "list", "find"
         QString title; // a destination: "ｺﾋﾟｰ" or "移動", as the dialog's caption
         QString text;  // the message or prompt
         QString initial;
@@ -53,6 +53,7 @@ public:
 
     void critical(const QString &title, const QString &text) override;
     void notice(const QString &title, const QString &text) override;
+    void warning(const QString &title, const QString &text) override;
     Answer question(const QString &title, const QString &text, Buttons buttons) override;
     bool getText(const QString &prompt, const QString &title, const QString &initial, QString &answer,
                  bool caseButtons) override;

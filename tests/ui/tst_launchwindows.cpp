@@ -12,7 +12,7 @@
 #include "SettingsStore.h"
 #include "TestEnvironment.h"
 #include "WhenModal.h"
-#include "TextWindow.h"
+#include "HelperWindows.h"
 
 #include <QAction>
 #include <QApplication>

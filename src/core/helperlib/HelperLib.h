@@ -7,7 +7,7 @@
 // - KelShellExec (open with the desktop's application): fileops/launch/DesktopApps.h
 // - KelSyncShell (start and watch a child): fileops/launch/ProgramStart.h, ChildWatch.h
 // - KelEnumDisplay, KelNowDisplay, KelChangeDisplay: fileops/launch/DisplayModes.h
-// - KelText (the read-only text window): ui/TextWindow.h
+// - KelText, KelDump (the read-only text and dump windows): viewers/HelperWindows.h
 #include <cstdint>
 #include <string>
 
