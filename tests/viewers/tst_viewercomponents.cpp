@@ -2,7 +2,7 @@
 // dump and pictures.
 #include "HexDump.h"
 #include "PictureFile.h"
-#include "RegularFile.h"
+#include "viewers/components/RegularFile.h"
 #include "RtfText.h"
 #include "RunError.h"
 #include "TestEnvironment.h"
