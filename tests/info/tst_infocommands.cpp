@@ -175,6 +175,8 @@ void TestInfoCommands::freeSpaceImage()
 
 void TestInfoCommands::driveInformationOfTheRoot()
 {
+    if (Drives::mountOf("/").letter == 0)
+        QSKIP("no mounted file system holds / here (a chroot): there is no drive to describe");
     ScriptedInteraction script;
     const std::optional<InfoTable> table = DrvInfo("/");
     QVERIFY(table.has_value());
@@ -212,7 +214,7 @@ void TestInfoCommands::allDrivesListEveryLetteredDrive()
     const InfoTable table = AllDrv();
     QCOMPARE(table.caption, QStringLiteral("全ﾄﾞﾗｲﾌﾞ情報"));
     QCOMPARE(table.columns.size(), size_t(6));
-    QVERIFY(!table.rows.empty());
+    QCOMPARE(table.rows.empty(), Drives::list().empty()); // a chroot that sees no mount has none
     for (const InfoRow &row : table.rows) {
         QCOMPARE(row.cells.size(), 6);
         QCOMPARE(Drives::mountPointOfLetter(row.cells[0].at(0).toLatin1()), row.path);
