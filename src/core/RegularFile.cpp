@@ -7,16 +7,18 @@
 
 namespace RegularFile {
 
-int open(const std::string &path, struct stat &info, std::string &reason)
+int open(const std::string &path, struct stat &info, std::string &reason, int *error)
 {
+    int failure = 0;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        reason = std::strerror(errno);
-        return -1;
-    }
-    if (fstat(fd, &info) != 0) {
-        reason = std::strerror(errno);
-        ::close(fd);
+    if (fd < 0 || fstat(fd, &info) != 0)
+        failure = errno;
+    if (error)
+        *error = failure;
+    if (failure != 0) {
+        reason = std::strerror(failure);
+        if (fd >= 0)
+            ::close(fd);
         return -1;
     }
     if (!S_ISREG(info.st_mode)) {

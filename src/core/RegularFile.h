@@ -7,7 +7,9 @@
 
 namespace RegularFile {
 
-// A read-only descriptor (blocking again once open) and its status, or -1 with the reason.
-int open(const std::string &path, struct stat &info, std::string &reason);
+// A read-only descriptor (blocking again once open) and its status, or -1 with the reason;
+// error, when given, receives the errno of a failed open or status, or 0 for a file that
+// is there but not a regular file.
+int open(const std::string &path, struct stat &info, std::string &reason, int *error = nullptr);
 
 } // namespace RegularFile

@@ -1,11 +1,11 @@
 #include "RegularFile.h"
 
 #include "RunError.h"
+#include "core/RegularFile.h"
 
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,22 +13,15 @@ namespace Viewers {
 
 RegularFile::RegularFile(const std::string &path)
 {
-    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-    m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (m_fd < 0)
-        RunError::throwErrno(errno, path);
     struct stat st {};
-    if (::fstat(m_fd, &st) != 0) {
-        const int err = errno;
-        ::close(m_fd);
-        RunError::throwErrno(err, path);
+    std::string reason;
+    int error = 0;
+    m_fd = ::RegularFile::open(path, st, reason, &error);
+    if (m_fd < 0) {
+        if (error != 0)
+            RunError::throwErrno(error, path);
+        throw RunError(75, path); // there, but a folder, FIFO, device or socket
     }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(m_fd);
-        throw RunError(75, path);
-    }
-    // Reads of a regular file never block; plain blocking mode keeps readers simple.
-    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
     m_size = uint64_t(st.st_size);
 }
 
