@@ -128,6 +128,14 @@ void Nx7F::SpecialKey(int keyCode, int shift)
     runCommand(MainB::SpecialCommand(keyCode, shift, cursorRow()), keyCode, shift);
 }
 
+bool Nx7F::leavesFolder(const KeyStroke &stroke) const
+{
+    const KeyCommand command = MainB::KeyIndex(stroke.keyCode) != -1
+        ? MainB::LetterCommand(stroke.keyCode, stroke.shift, cursorRow())
+        : MainB::SpecialCommand(stroke.keyCode, stroke.shift, cursorRow());
+    return command == KeyCommand::ParentFolder || command == KeyCommand::FavouriteFolder;
+}
+
 void Nx7F::runCommand(KeyCommand command, int keyCode, int shift)
 {
     const auto it = m_handlers.find(command);
