@@ -10,7 +10,7 @@
 #   bench/compare_peers.sh [path/to/nx7] [display number]
 set -euo pipefail
 
-NX7=${1:-$(dirname "$0")/../build/nx7}
+NX7=${1:-$(dirname "$0")/../build/src/nx7}
 DISPLAY_NUMBER=${2:-25}
 for tool in Xvfb python3 /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "compare_peers: needs $tool" >&2; exit 1; }
