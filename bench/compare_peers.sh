@@ -82,6 +82,8 @@ def run(argv, name, env, needs_marker, cold):
     while pid is None and time.monotonic() < deadline:
         pid = descendant_named(proc.pid, name)
         time.sleep(0.001)
+    if pid is None:
+        sys.exit("%s did not start" % name)
     fields = stat_fields(pid)
     start = int(fields[19]) / ticks           # seconds after boot
     seen = b""
@@ -112,7 +114,7 @@ def run(argv, name, env, needs_marker, cold):
 def measure(name, argv, needs_marker=False):
     env = dict(os.environ)
     home = os.path.join(work, "home-" + name)
-    os.makedirs(home, exist_ok=True)
+    os.makedirs(os.path.join(home, ".config"), exist_ok=True)
     env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_RUNTIME_DIR=home)
     env.update(NX7_REPORT_SHOWN="1")
     results = {}
