@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -150,6 +151,7 @@ void Nx7F::RefreshList(bool newFolder)
             m_picName->repaint();
             m_picSize->repaint();
         };
+        const QScopedValueRollback reading(m_reading, true);
         vanished = files.Refresh(newFolder, [] { QCoreApplication::processEvents(); }, showFirstRows);
         heldKeys = hold.heldKeys();
     }

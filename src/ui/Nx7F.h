@@ -203,6 +203,8 @@ private:
     bool m_splitterDragging = false;
     int m_lastWidthAccepted = 0;
     bool m_firstFolderRead = false;
+    // A folder is being read: an empty list is not yet known to be empty.
+    bool m_reading = false;
 
     // Mouse.
     bool m_dragPending = false;
