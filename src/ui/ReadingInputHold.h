@@ -19,8 +19,8 @@ public:
     ReadingInputHold(QWidget *window, std::function<bool(const KeyStroke &)> leaves, std::function<void()> stop);
     ~ReadingInputHold() override;
 
-    // The key strokes held back, in the order they were pressed; clicks and menu
-    // shortcuts are dropped.
+    // The key strokes held back, in the order they were pressed; clicks, drops and
+    // menu shortcuts are refused.
     const std::vector<KeyStroke> &heldKeys() const { return m_heldKeys; }
 
 protected:
