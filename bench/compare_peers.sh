@@ -20,7 +20,7 @@ done
 WORK=$(mktemp -d /tmp/nx7-peers-XXXXXX)
 XVFB_PID=
 cleanup() {
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -28,6 +28,7 @@ trap cleanup EXIT
 Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 XVFB_PID=$!
 sleep 1
+kill -0 "$XVFB_PID" 2>/dev/null || { echo "compare_peers: display :$DISPLAY_NUMBER is in use" >&2; XVFB_PID=; exit 1; }
 export DISPLAY=":$DISPLAY_NUMBER"
 
 NX7="$(realpath "$NX7")" WORK="$WORK" python3 - <<'EOF'
