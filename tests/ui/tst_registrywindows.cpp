@@ -1,6 +1,7 @@
 // The registry copy window and the file-type association dialog through their
 // controls, on a store and desktop folders of their own.
 #include "AssociationDialog.h"
+#include "Controls.h"
 #include "KeyValueStore.h"
 #include "MimeDefaults.h"
 #include "Nx7PimF.h"
@@ -20,15 +21,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-template <typename T>
-T *child(QWidget *dialog, const QString &name)
-{
-    T *widget = dialog->findChild<T *>(name);
-    if (!widget)
-        qFatal("no control %s", qPrintable(name));
-    return widget;
-}
 
 constexpr const char *kAppId = "nx7-test-viewer.desktop";
 
