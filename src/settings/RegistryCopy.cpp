@@ -56,7 +56,7 @@ struct Write {
     KeyValueStore::Value value;
 };
 
-// The part of key below base ("\\FIND" of "TAVS\\NX7\\FIND" below "tavs\\nx7"), counted
+// The part of key below base ("\FIND" of "TAVS\NX7\FIND" below "tavs\nx7"), counted
 // in path components, as case folding may change a name's length.
 std::string pathBelow(const std::string &key, const std::string &base)
 {

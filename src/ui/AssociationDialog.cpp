@@ -14,7 +14,7 @@
 
 namespace {
 
-// Run-time error 70: the user's mimeapps.list could not be written.
+// Run-time error 70: the user's mimeapps.list or MIME database could not be written.
 constexpr int kCannotWrite = 70;
 
 } // namespace
@@ -27,12 +27,17 @@ void AssociationDialog::PimAssociateDlg(QWidget *owner, const QString &extension
 
 AssociationDialog::AssociationDialog(QWidget *owner, const QString &extension)
     : QDialog(owner)
+    , m_extension(extension.mid(1))
 {
     setObjectName(QStringLiteral("PimAssociateDlg"));
     setWindowTitle(QStringLiteral("ﾌｧｲﾙの関連付け"));
-    const QString type = DesktopApps::typeOfExtension(extension.mid(1));
-    if (!DesktopApps::isCatchAllType(type))
+    const QString type = DesktopApps::typeOfExtension(m_extension);
+    if (type.isEmpty()) { // a type of its own, made when OK sets its default
+        m_type = DesktopApps::userTypeOfExtension(m_extension);
+        m_newType = !m_type.isEmpty();
+    } else if (!DesktopApps::isCatchAllType(type)) {
         m_type = type;
+    }
     auto *lblExt = named(new QLabel(QStringLiteral("拡張子: ") + (extension.isEmpty() ? QStringLiteral("(なし)") : extension),
                                     this),
                          "lblExt");
@@ -50,7 +55,7 @@ AssociationDialog::AssociationDialog(QWidget *owner, const QString &extension)
         m_lstApp->setEnabled(false);
         m_cmdOK->setEnabled(false);
     } else {
-        m_lblType->setText(QStringLiteral("ﾌｧｲﾙの種類: ") + m_type);
+        m_lblType->setText(QStringLiteral("ﾌｧｲﾙの種類: ") + m_type + (m_newType ? QStringLiteral(" (新規)") : QString()));
         // The applications made for the type first, then every other one.
         const QString current = DesktopApps::defaultAppOf(m_type);
         QSet<QString> listed;
@@ -87,7 +92,8 @@ void AssociationDialog::cmdOK_Click()
     const QListWidgetItem *item = m_lstApp->currentItem();
     if (m_type.isEmpty() || !item)
         return;
-    if (!DesktopApps::setDefaultApp(m_type, item->data(Qt::UserRole).toString())) {
+    if ((m_newType && !DesktopApps::defineUserType(m_type, m_extension))
+        || !DesktopApps::setDefaultApp(m_type, item->data(Qt::UserRole).toString())) {
         MainB::ShowMessage(kCannotWrite);
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The file-type association dialog: the desktop's applications for the type of an
-// extension, the default one chosen; OK makes the chosen one the type's default.
+// extension, the default one chosen; OK makes the chosen one the type's default. An
+// extension that no type claims gets a type of its own.
 #include <QDialog>
 
 class QLabel;
@@ -22,7 +23,9 @@ public:
     void cmdOK_Click();
 
 private:
+    QString m_extension; // without the dot
     QString m_type;
+    bool m_newType = false; // a type this dialog defines for an extension no type claims
     QLabel *m_lblType = nullptr;
     QListWidget *m_lstApp = nullptr;
     QPushButton *m_cmdOK = nullptr;

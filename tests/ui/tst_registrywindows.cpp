@@ -144,7 +144,9 @@ private slots:
     {
         QTest::addColumn<QString>("extension");
         QTest::newRow("no extension") << QString();
-        QTest::newRow("an extension no type claims") << QStringLiteral(".nx7-no-such-type");
+        QTest::newRow("a blank in the extension") << QStringLiteral(".a b");
+        QTest::newRow("markup in the extension") << QStringLiteral(".x\"/><glob pattern=\"*");
+        QTest::newRow("a path in the extension") << QStringLiteral("./../x");
     }
     void noTypeNoAssociation()
     {
@@ -153,6 +155,24 @@ private slots:
         QCOMPARE(dialog.mimeType(), QString());
         QVERIFY(!child<QPushButton>(&dialog, "cmdOK")->isEnabled());
         QVERIFY(!child<QListWidget>(&dialog, "lstApp")->isEnabled());
+    }
+
+    void anExtensionNoTypeClaimsGetsATypeOfItsOwn()
+    {
+        ScriptedInteraction ui;
+        AssociationDialog dialog(nullptr, QStringLiteral(".Nx7zz"));
+        QCOMPARE(dialog.mimeType(), QStringLiteral("application/x-extension-nx7zz"));
+        auto *apps = child<QListWidget>(&dialog, "lstApp");
+        const QList<QListWidgetItem *> found = apps->findItems(QStringLiteral("NX7 Test Viewer"), Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        apps->setCurrentItem(found.front());
+        child<QPushButton>(&dialog, "cmdOK")->click();
+
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(ui.criticalTexts().isEmpty());
+        QCOMPARE(DesktopApps::defaultAppOf(dialog.mimeType()), QLatin1String(kAppId));
+        const QString globs = QString::fromStdString(readFile(m_env.root() + "/data/mime/globs2"));
+        QVERIFY2(globs.contains(QStringLiteral("application/x-extension-nx7zz:*.nx7zz")), qPrintable(globs));
     }
 
     void catchAllTypeIsNeverChanged()

@@ -1,6 +1,12 @@
 #include "MimeDefaults.h"
 
+#include "AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
 #include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 // GIO has a struct member named "signals", which Qt defines as a keyword.
 #pragma push_macro("signals")
 #undef signals
@@ -16,6 +22,39 @@ QString typeOfExtension(const QString &extension)
         return {};
     const QList<QMimeType> types = QMimeDatabase().mimeTypesForFileName(QStringLiteral("x.") + extension);
     return types.isEmpty() ? QString() : types.front().name();
+}
+
+QString userTypeOfExtension(const QString &extension)
+{
+    if (extension.isEmpty())
+        return {};
+    for (const QChar c : extension)
+        if (c.unicode() >= 0x80 || !(c.isLetterOrNumber() || c == u'+' || c == u'-' || c == u'_'))
+            return {};
+    return QStringLiteral("application/x-extension-") + extension.toLower();
+}
+
+bool defineUserType(const QString &type, const QString &extension)
+{
+    const QString mime = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/mime");
+    const QString packages = mime + QStringLiteral("/packages");
+    const QString updater = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+    if (userTypeOfExtension(extension) != type || updater.isEmpty() || !QDir().mkpath(packages))
+        return false;
+    const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                       "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                                       "  <mime-type type=\"%1\">\n"
+                                       "    <comment>%2 file</comment>\n"
+                                       "    <glob pattern=\"*.%3\"/>\n"
+                                       "  </mime-type>\n"
+                                       "</mime-info>\n")
+                            .arg(type, extension.toUpper(), extension.toLower());
+    const QString package = packages + QLatin1Char('/') + type.section(QLatin1Char('/'), 1) + QStringLiteral(".xml");
+    if (MainB::WriteFileAtomically(QFile::encodeName(package).toStdString(), xml.toStdString()) != 0)
+        return false;
+    QProcess update;
+    update.start(updater, {mime});
+    return update.waitForFinished(30000) && update.exitStatus() == QProcess::NormalExit && update.exitCode() == 0;
 }
 
 bool isCatchAllType(const QString &type)

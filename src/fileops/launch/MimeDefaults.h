@@ -10,6 +10,16 @@ namespace DesktopApps {
 // The MIME type of files named "*.<extension>" (extension without the dot); empty
 // when no type claims the extension.
 QString typeOfExtension(const QString &extension);
+// The type this program defines for an extension that no type claims:
+// "application/x-extension-<extension in lower case>"; empty when the extension holds
+// anything but ASCII letters, digits, "+", "-" and "_", as it becomes part of a file
+// name and a name pattern.
+QString userTypeOfExtension(const QString &extension);
+// Adds the type with the name pattern "*.<extension>" to the user's shared MIME
+// database ($XDG_DATA_HOME/mime/packages, then update-mime-database), so files of
+// the extension get the type. False when it could not be written or the database
+// could not be rebuilt.
+bool defineUserType(const QString &type, const QString &extension);
 // A type that stands for any file (application/octet-stream and the like): its
 // default would open every file of no known type, so it is never changed.
 bool isCatchAllType(const QString &type);
