@@ -193,7 +193,7 @@ bool PackZip()
     interaction().setBusy(true);
     Info::RunWalk([&](const InfoSystem::WalkOptions &options) {
         request.cancel = options.cancel;
-        request.onFolder = options.onFolder;
+        request.onItem = options.onFolder;
         Zip::packZip(request, output);
         return InfoSystem::WalkReport{};
     });

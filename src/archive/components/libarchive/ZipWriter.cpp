@@ -91,8 +91,8 @@ public:
         }
         m_found.push_back(candidate);
         if (S_ISDIR(info.st_mode)) {
-            if (m_request.onFolder)
-                m_request.onFolder(diskPath);
+            if (m_request.onItem)
+                m_request.onItem(diskPath);
             for (const std::string &name : folderEntries(diskPath))
                 add(joinPath(diskPath, name), stored + "/" + name);
         }
@@ -179,6 +179,8 @@ public:
     bool open(OutputFile &file, bool cp932)
     {
         archive_write_set_format_zip(m_archive);
+        // Not padded to a whole block: the end record must be the file's last bytes.
+        archive_write_set_bytes_in_last_block(m_archive, 1);
         if (archive_write_set_format_option(m_archive, "zip", "hdrcharset", cp932 ? "CP932" : "UTF-8") != ARCHIVE_OK
             || archive_write_open(m_archive, &file, nullptr, writeToOutput, nullptr) != ARCHIVE_OK)
             return fail();
@@ -320,6 +322,8 @@ ArchiverResult packZip(const ZipPackRequest &request, ArchiverOutput &output)
         for (const Candidate &candidate : collector.found()) {
             if (!written || cancelled(request))
                 break;
+            if (request.onItem)
+                request.onItem(candidate.diskPath);
             const int before = failed;
             written = writer.add(candidate, failed);
             packed += written && failed == before;

@@ -21,7 +21,7 @@ struct ZipPackRequest
     std::string baseFolder;           // the folder the sources are named in
     std::vector<std::string> sources; // names in baseFolder: files, folders, links
     const std::atomic<bool> *cancel = nullptr;           // set from another thread to stop
-    std::function<void(const std::string &)> onFolder;   // each folder as it is read
+    std::function<void(const std::string &)> onItem;     // each folder read, each member written
 };
 
 ArchiverResult packZip(const ZipPackRequest &request, ArchiverOutput &output);

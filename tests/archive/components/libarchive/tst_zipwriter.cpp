@@ -36,12 +36,14 @@ uint32_t u32(const QByteArray &bytes, qsizetype at)
     return u16(bytes, at) | uint32_t(u16(bytes, at + 2)) << 16;
 }
 
-// The names of the central directory, each with the flags of its local header.
+// The names of the central directory, each with the flags of its local header; none
+// when the archive does not end with its end record.
 std::vector<HeaderName> headerNames(const std::string &archive)
 {
     const QByteArray bytes = readFile(archive);
-    const qsizetype end = bytes.lastIndexOf(QByteArray("PK\x05\x06", 4));
-    if (end < 0)
+    // The end record (without a comment) closes the file: nothing may pad it.
+    const qsizetype end = bytes.size() - 22;
+    if (end < 0 || bytes.mid(end, 4) != QByteArray("PK\x05\x06", 4))
         return {};
     std::vector<HeaderName> names;
     qsizetype at = u32(bytes, end + 16);
