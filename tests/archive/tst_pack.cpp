@@ -19,15 +19,15 @@ using Answer = Interaction::Answer;
 
 namespace {
 
-void cursorTo(const std::string &name)
+// Whether a file a command makes replaces one of its name: none there, agreed, refused.
+void addReplaceRows()
 {
-    MainB::Files().cursor = IndexOf(name);
-}
-
-void mark(std::initializer_list<const char *> names)
-{
-    for (const char *name : names)
-        MainB::Files().setMark(IndexOf(name), true);
+    QTest::addColumn<bool>("there");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("nothing there") << false << Answer::Yes << true;
+    QTest::newRow("replace agreed") << true << Answer::Yes << true;
+    QTest::newRow("replace refused") << true << Answer::No << false;
 }
 
 // The member names of a ZIP archive as libarchive reads them.
@@ -53,6 +53,27 @@ QStringList lzhMembers(const std::string &archive)
     for (const auto &[name, data] : libarchiveLzhContents(archive, &error))
         names << QString::fromStdString(name);
     return names;
+}
+
+// A packing case: what is marked, the cursor entry, the name typed, the archive made
+// (relative to the shown folder) and its members.
+void addPackColumns()
+{
+    QTest::addColumn<QStringList>("marks");
+    QTest::addColumn<QString>("cursor");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("archive");
+    QTest::addColumn<QStringList>("members");
+}
+
+// Marks the entries and places the cursor as the current case says.
+void chooseEntriesOfRow()
+{
+    QFETCH(QStringList, marks);
+    QFETCH(QString, cursor);
+    for (const QString &name : marks)
+        Mark({name.toStdString()});
+    CursorTo(cursor.toStdString());
 }
 
 QStringList kinds(const ScriptedInteraction &ui)
@@ -134,11 +155,7 @@ void TestPack::quoteIfNeeded()
 
 void TestPack::packLzh_data()
 {
-    QTest::addColumn<QStringList>("marks");
-    QTest::addColumn<QString>("cursor");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("archive");
-    QTest::addColumn<QStringList>("members");
+    addPackColumns();
     QTest::newRow("marks, one with a blank") << QStringList{"a.txt", "with blank.txt"} << "a.txt" << "marked"
                                              << "marked.lzh" << QStringList{"a.txt", "with blank.txt"};
     QTest::newRow("cursor folder: its tree with paths")
@@ -152,14 +169,10 @@ void TestPack::packLzh_data()
 
 void TestPack::packLzh()
 {
-    QFETCH(QStringList, marks);
-    QFETCH(QString, cursor);
+    chooseEntriesOfRow();
     QFETCH(QString, typed);
     QFETCH(QString, archive);
     QFETCH(QStringList, members);
-    for (const QString &name : marks)
-        MainB::Files().setMark(IndexOf(name.toStdString()), true);
-    cursorTo(cursor.toStdString());
     ScriptedInteraction ui;
     ui.typeText(typed);
 
@@ -172,7 +185,7 @@ void TestPack::packLzh()
 
 void TestPack::packLzhFolderMadeFirst()
 {
-    cursorTo("a.txt");
+    CursorTo("a.txt");
     ScriptedInteraction ui;
     ui.typeText("new/deep/packed");
     ui.answer(Answer::Yes); // make the folder
@@ -191,26 +204,21 @@ void TestPack::packLzhFolderMadeFirst()
 
 void TestPack::selfExtracting_data()
 {
-    QTest::addColumn<bool>("programThere");
-    QTest::addColumn<Answer>("answer");
-    QTest::addColumn<bool>("made");
-    QTest::newRow("new program") << false << Answer::Yes << true;
-    QTest::newRow("replace agreed") << true << Answer::Yes << true;
-    QTest::newRow("replace refused") << true << Answer::No << false;
+    addReplaceRows();
 }
 
 void TestPack::selfExtracting()
 {
-    QFETCH(bool, programThere);
+    QFETCH(bool, there);
     QFETCH(Answer, answer);
     QFETCH(bool, made);
     QCOMPARE(unlha("a " + m_shown + "/Packed.LZH " + m_shown + "/a.txt"), 0);
-    if (programThere)
+    if (there)
         writeFile(m_shown + "/Packed.run", "old program");
     ShowFolder(m_shown);
-    cursorTo("Packed.LZH");
+    CursorTo("Packed.LZH");
     ScriptedInteraction ui;
-    if (programThere)
+    if (there)
         ui.answer(answer);
 
     QCOMPARE(ArcB::PackLzh(), made);
@@ -229,7 +237,7 @@ void TestPack::packLzhFailureShowsReason()
 {
     writeFile(m_shown + "/notlzh.lzh", "this is not an archive");
     ShowFolder(m_shown);
-    cursorTo("a.txt");
+    CursorTo("a.txt");
     ScriptedInteraction ui;
     ui.typeText("notlzh.lzh");
     ArcB::PackLzh();
@@ -254,8 +262,8 @@ void TestPack::quoteInNameRefused()
     writeFile(m_shown + "/say\"hi\".txt", "quoted\n");
     ShowFolder(m_shown);
     if (typed.isEmpty() && command == 0)
-        mark({"a.txt", "say\"hi\".txt"});
-    cursorTo(typed.isEmpty() ? "say\"hi\".txt" : "a.txt");
+        Mark({"a.txt", "say\"hi\".txt"});
+    CursorTo(typed.isEmpty() ? "say\"hi\".txt" : "a.txt");
     ScriptedInteraction ui;
     if (!typed.isEmpty())
         ui.typeText(typed);
@@ -271,36 +279,31 @@ void TestPack::quoteInNameRefused()
 
 void TestPack::makeIshAsksBeforeReplacing_data()
 {
-    QTest::addColumn<bool>("ishThere");
-    QTest::addColumn<Answer>("answer");
-    QTest::addColumn<bool>("replaced");
-    QTest::newRow("new") << false << Answer::Yes << true;
-    QTest::newRow("replace agreed") << true << Answer::Yes << true;
-    QTest::newRow("replace refused") << true << Answer::No << false;
+    addReplaceRows();
 }
 
 void TestPack::makeIshAsksBeforeReplacing()
 {
-    QFETCH(bool, ishThere);
+    QFETCH(bool, there);
     QFETCH(Answer, answer);
-    QFETCH(bool, replaced);
-    if (ishThere)
+    QFETCH(bool, made);
+    if (there)
         writeFile(m_shown + "/a.ish", "old ish");
     ShowFolder(m_shown);
-    cursorTo("a.txt");
+    CursorTo("a.txt");
     ScriptedInteraction ui;
     ui.typeText(""); // the shown folder
-    if (ishThere)
+    if (there)
         ui.answer(answer);
 
-    QCOMPARE(ArcB::MakeIsh(), replaced);
+    QCOMPARE(ArcB::MakeIsh(), made);
     QVERIFY(ui.scriptUsedUp());
     QCOMPARE(ui.asked().front().title, QStringLiteral("ISH作成先のﾌｫﾙﾀﾞの指定"));
-    if (ishThere)
+    if (there)
         QVERIFY(ui.asked()[1].text.contains(QStringLiteral("a.ish")));
     const QByteArray ish = readFile(m_shown + "/a.ish");
-    QCOMPARE(ish == "old ish", !replaced);
-    if (replaced) {
+    QCOMPARE(ish == "old ish", !made);
+    if (made) {
         char output[4096];
         QCOMPARE(IshFileList(m_shown + "/a.ish", output, sizeof output), 0);
     }
@@ -308,11 +311,7 @@ void TestPack::makeIshAsksBeforeReplacing()
 
 void TestPack::packZip_data()
 {
-    QTest::addColumn<QStringList>("marks");
-    QTest::addColumn<QString>("cursor");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("archive");
-    QTest::addColumn<QStringList>("members");
+    addPackColumns();
     QTest::newRow("marks, extension added") << QStringList{"a.txt", "sub"} << "a.txt" << "both" << "both.zip"
                                             << QStringList{"a.txt", "sub/", "sub/deeper/", "sub/deeper/last.txt",
                                                            "sub/inner.txt"};
@@ -327,14 +326,10 @@ void TestPack::packZip_data()
 
 void TestPack::packZip()
 {
-    QFETCH(QStringList, marks);
-    QFETCH(QString, cursor);
+    chooseEntriesOfRow();
     QFETCH(QString, typed);
     QFETCH(QString, archive);
     QFETCH(QStringList, members);
-    for (const QString &name : marks)
-        MainB::Files().setMark(IndexOf(name.toStdString()), true);
-    cursorTo(cursor.toStdString());
     ScriptedInteraction ui;
     ui.typeText(typed);
 
@@ -353,7 +348,7 @@ void TestPack::packZip()
 
 void TestPack::nothingOnDotEntries()
 {
-    cursorTo("..");
+    CursorTo("..");
     ScriptedInteraction ui;
     QVERIFY(!ArcB::PackLzh());
     QVERIFY(!ArcB::PackZip());

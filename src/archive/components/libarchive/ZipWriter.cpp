@@ -1,7 +1,9 @@
 #include "ZipWriter.h"
 
+#include "FolderEntries.h"
 #include "NameCodec.h"
 #include "OutputFile.h"
+#include "Path.h"
 
 #include <QString>
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <archive_entry.h>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <locale.h>
 #include <optional>
@@ -26,28 +27,6 @@ struct Candidate
     std::string linkTarget;
     struct stat info = {};
 };
-
-std::string joinPath(const std::string &folder, const std::string &name)
-{
-    if (folder.empty())
-        return name;
-    return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
-std::vector<std::string> folderEntries(const std::string &folder)
-{
-    std::vector<std::string> names;
-    if (DIR *dir = opendir(folder.c_str())) {
-        while (const dirent *entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 bool cancelled(const ZipPackRequest &request)
 {
@@ -93,8 +72,8 @@ public:
         if (S_ISDIR(info.st_mode)) {
             if (m_request.onItem)
                 m_request.onItem(diskPath);
-            for (const std::string &name : folderEntries(diskPath))
-                add(joinPath(diskPath, name), stored + "/" + name);
+            for (const std::string &name : sortedFolderEntries(diskPath))
+                add(MainB::AddPathSeparator(diskPath) + name, stored + "/" + name);
         }
     }
 
@@ -289,7 +268,7 @@ ArchiverResult packZip(const ZipPackRequest &request, ArchiverOutput &output)
 {
     Collector collector(request, output);
     for (const std::string &source : request.sources)
-        collector.add(joinPath(request.baseFolder, source), source);
+        collector.add(MainB::AddPathSeparator(request.baseFolder) + source, source);
     if (cancelled(request)) {
         output.line("Cancelled; nothing was written.");
         return ArchiverCancelled;
