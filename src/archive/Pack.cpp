@@ -15,6 +15,7 @@
 #include "lzh/SelfExtracting.h"
 #include "lzh/Unlha32.h"
 
+#include <functional>
 #include <sys/stat.h>
 #include <vector>
 
@@ -23,6 +24,8 @@ namespace {
 
 // A file-name error: a name the command line cannot carry.
 constexpr int kBadFileName = 52;
+// "複数のﾌｧｲﾙが選択されています。": the command takes one file.
+constexpr int kSeveralMarked = -7;
 constexpr int kKindFile = 0, kKindDot = 1, kKindDotDot = 2, kKindFolder = 3;
 
 // True when name can go on an archiver's command line; else the user is told.
@@ -46,6 +49,8 @@ std::vector<std::string> chosenNames()
                 names.push_back(entry.name);
         return names;
     }
+    if (files.count() == 0)
+        return names;
     const int kind = MainB::EntryKind(files.cursor);
     if (kind != kKindDot && kind != kKindDotDot)
         names.push_back(files.entry(files.cursor).name);
@@ -96,16 +101,14 @@ bool showsFolder(const std::string &folder)
 }
 
 // Runs an archiver command beside the event loop and shows what it said: the summary
-// on success, the reason on failure.
-int runArchiver(const std::function<int(char *, size_t)> &call, const QString &title)
+// on success, the reason on failure (the result adds nothing the text does not say).
+void runArchiver(const std::function<int(char *, size_t)> &call, const QString &title)
 {
     std::vector<char> output(kArchiverOutputSize, ' ');
-    int result = 0;
     interaction().setBusy(true);
-    FileOps::RunBesideEventLoop([&] { result = call(output.data(), output.size()); });
+    FileOps::RunBesideEventLoop([&] { call(output.data(), output.size()); });
     interaction().setBusy(false);
     ShowArchiverOutput(std::string_view(output.data(), output.size()), title);
-    return result;
 }
 
 } // namespace
@@ -159,10 +162,10 @@ bool MakeIsh()
 {
     const FileList &files = MainB::Files();
     if (files.markCount() > 0) {
-        MainB::ShowMessage(-7);
+        MainB::ShowMessage(kSeveralMarked);
         return false;
     }
-    if (MainB::EntryKind(files.cursor) != kKindFile)
+    if (files.count() == 0 || MainB::EntryKind(files.cursor) != kKindFile)
         return false;
     const std::string name = files.entry(files.cursor).name;
     if (!acceptedOnCommandLine(name))
