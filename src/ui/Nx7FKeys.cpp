@@ -14,6 +14,7 @@
 #include "NameCodec.h"
 #include "NumberText.h"
 #include "Nx7DF.h"
+#include "Pack.h"
 #include "RenameCommands.h"
 #include "RunError.h"
 #include "SettingsStore.h"
@@ -73,6 +74,14 @@ void Nx7F::registerCommands()
     registerOnDiskCommands();
     setDropHandler(MiscB::DropFiles);
     registerInfoCommands();
+
+    // Packing says whether the new archive or encoding landed in the shown folder.
+    for (const auto &[command, pack] : {std::pair{C::PackLzh, &ArcB::PackLzh}, std::pair{C::MakeIsh, &ArcB::MakeIsh},
+                                        std::pair{C::PackZip, &ArcB::PackZip}})
+        setCommandHandler(command, [this, pack = pack](int, int) {
+            if (pack())
+                RefreshList(false);
+        });
 
     // The viewers of the cursor file.
     setCommandHandler(C::ViewFile, [this](int, int) { MainB::ViewFile(MainB::CursorPath(), false, this); });
