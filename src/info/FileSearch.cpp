@@ -131,21 +131,24 @@ std::optional<InfoTable> FindDrive()
     SettingsStore &settings = RegB::Settings();
     RegB::AddToHistory(settings.findFile, NameCodec::fromTyped(answer.name));
     RegB::AddToHistory(settings.findDir, place.empty() ? folder : place);
-    if (folder.empty() || !isFolder(folder)) {
-        MainB::ShowMessage(76); // path not found
-        return std::nullopt;
-    }
-
     interaction().setBusy(true);
     interaction().statusText(QStringLiteral("Searching..."));
     const Wildcard pattern(answer.name);
     InfoSystem::FindResult result;
+    bool placeIsFolder = false;
+    // The place is asked on the worker too: a dead network mount blocks the first stat.
     result.walk = RunWalk([&](const InfoSystem::WalkOptions &options) {
-        result = InfoSystem::KelFindFile(folder, pattern, answer.under ? 0 : InfoSystem::kFindNoSubfolders, options);
+        placeIsFolder = !folder.empty() && isFolder(folder);
+        if (placeIsFolder)
+            result = InfoSystem::KelFindFile(folder, pattern, answer.under ? 0 : InfoSystem::kFindNoSubfolders, options);
         return result.walk;
     });
     interaction().statusText(QString());
     interaction().setBusy(false);
+    if (!placeIsFolder) {
+        MainB::ShowMessage(76); // path not found
+        return std::nullopt;
+    }
     if (result.walk.cancelled)
         return std::nullopt;
     if (!result.walk.unreadable.empty()) {

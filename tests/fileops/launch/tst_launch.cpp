@@ -322,6 +322,7 @@ void TestLaunch::shortcutReadBack()
     const std::string entry = m_dir + "/\x83\x65\x83\x58\x83\x67.desktop"; // a Shift-JIS name
     QVERIFY(writeFile(entry, body.toStdString()));
     const std::optional<Launch::ShortCut> shortcut = Launch::KelGetShortCut(entry);
+    ::unlink(entry.c_str()); // QTemporaryDir cannot remove a name that is not UTF-8
     QCOMPARE(shortcut.has_value(), !fields.isEmpty());
     if (!shortcut)
         return;
