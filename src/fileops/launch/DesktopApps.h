@@ -25,6 +25,10 @@ std::vector<DesktopApp> appsFor(const std::string &path);
 // The application whose Exec line starts program (a path, as FindProgram gives it),
 // in desktop file ID order; none when no entry starts it.
 std::optional<DesktopApp> appStarting(const std::string &program);
+// The same for a MIME type.
+std::vector<DesktopApp> appsForType(const QString &mimeType);
+// Every application that can be started, by name.
+std::vector<DesktopApp> allApps();
 // The program and its arguments for opening path: the Exec line split by its quoting
 // rules with the field codes filled in (%f/%F the path's bytes, %u/%U its file URI).
 std::vector<std::string> commandFor(const DesktopApp &app, const std::string &path);
