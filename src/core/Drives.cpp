@@ -92,6 +92,14 @@ std::vector<Drive> list()
     return drives;
 }
 
+std::vector<std::string> mountPoints()
+{
+    std::vector<std::string> points;
+    for (Mount &m : readMounts())
+        points.push_back(std::move(m.mountPoint));
+    return points;
+}
+
 Drive mountOf(const std::string &path)
 {
     // The longest mount point that holds the path; of mounts stacked on one point the

@@ -21,6 +21,8 @@ namespace Drives {
 
 // The drives of this machine, read from /proc/self/mountinfo once per call.
 std::vector<Drive> list();
+// Every mount point of the mount table, pseudo file systems included.
+std::vector<std::string> mountPoints();
 // The mounted file system that holds path (the longest matching mount point), without
 // a letter; mount point "/" when none matches.
 Drive mountOf(const std::string &path);

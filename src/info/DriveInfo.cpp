@@ -127,11 +127,8 @@ InfoTable AllDrv()
     table.addColumn(QStringLiteral("空容量"), InfoColumn::Unit::W, 1, true);
     table.addColumn(QStringLiteral("ｲﾒｰｼﾞ(100M)"));
     const std::vector<Drive> drives = Drives::list();
-    std::vector<InfoSystem::DriveFacts> factsOfDrives(drives.size());
-    FileOps::RunBesideEventLoop([&] {
-        for (size_t i = 0; i < drives.size(); ++i)
-            factsOfDrives[i] = InfoSystem::FactsOf(drives[i]);
-    });
+    std::vector<InfoSystem::DriveFacts> factsOfDrives;
+    FileOps::RunBesideEventLoop([&] { factsOfDrives = InfoSystem::FactsOf(drives); });
     for (size_t i = 0; i < drives.size(); ++i) {
         const Drive &drive = drives[i];
         const InfoSystem::DriveFacts &facts = factsOfDrives[i];

@@ -14,6 +14,7 @@
 #include "helperlib/HelperLib.h"
 
 #include <QHash>
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace Info {
@@ -48,6 +49,20 @@ bool isFolder(const std::string &path)
 {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// "読めないﾌｫﾙﾀﾞ 2 個: /a, /b", the first few named; empty when every folder was read.
+QString unreadableSummary(const std::vector<std::string> &folders)
+{
+    constexpr size_t kNamed = 3;
+    if (folders.empty())
+        return {};
+    QStringList named;
+    for (size_t i = 0; i < std::min(folders.size(), kNamed); ++i)
+        named << NameCodec::display(folders[i]);
+    if (folders.size() > kNamed)
+        named << QStringLiteral("...");
+    return QStringLiteral("読めないﾌｫﾙﾀﾞ %1 個: ").arg(folders.size()) + named.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -116,32 +131,41 @@ std::optional<InfoTable> FindDrive()
     SettingsStore &settings = RegB::Settings();
     RegB::AddToHistory(settings.findFile, NameCodec::fromTyped(answer.name));
     RegB::AddToHistory(settings.findDir, place.empty() ? folder : place);
-    if (folder.empty() || !isFolder(folder)) {
-        MainB::ShowMessage(76); // path not found
-        return std::nullopt;
-    }
-
     interaction().setBusy(true);
     interaction().statusText(QStringLiteral("Searching..."));
     const Wildcard pattern(answer.name);
     InfoSystem::FindResult result;
+    bool placeIsFolder = false;
+    // The place is asked on the worker too: a dead network mount blocks the first stat.
     result.walk = RunWalk([&](const InfoSystem::WalkOptions &options) {
-        result = InfoSystem::KelFindFile(folder, pattern, answer.under ? 0 : InfoSystem::kFindNoSubfolders, options);
+        placeIsFolder = !folder.empty() && isFolder(folder);
+        if (placeIsFolder)
+            result = InfoSystem::KelFindFile(folder, pattern, answer.under ? 0 : InfoSystem::kFindNoSubfolders, options);
         return result.walk;
     });
     interaction().statusText(QString());
     interaction().setBusy(false);
+    if (!placeIsFolder) {
+        MainB::ShowMessage(76); // path not found
+        return std::nullopt;
+    }
     if (result.walk.cancelled)
         return std::nullopt;
+    if (!result.walk.unreadable.empty()) {
+        HelperLib::KelSetLastErr(result.walk.firstErrno);
+        MainB::ShowItemMessage(-1000 - int(result.walk.unreadable.size()),
+                               result.walk.unreadable.front());
+    }
     if (result.hits.empty()) {
         MainB::ShowMessage(-21);
         return std::nullopt;
     }
-    return FindInfo(answer.name, place.empty() ? folder : place, result.hits);
+    return FindInfo(answer.name, place.empty() ? folder : place, result);
 }
 
-InfoTable FindInfo(const QString &name, const std::string &place, const std::vector<InfoSystem::FoundFile> &hits)
+InfoTable FindInfo(const QString &name, const std::string &place, const InfoSystem::FindResult &result)
 {
+    const std::vector<InfoSystem::FoundFile> &hits = result.hits;
     InfoTable table;
     table.mode = InfoMode::FindInfo;
     table.caption = QStringLiteral("検索 - ") + name + QStringLiteral(" (") + NameCodec::display(place) + QLatin1Char(')');
@@ -158,6 +182,7 @@ InfoTable FindInfo(const QString &name, const std::string &place, const std::vec
                                       MainB::LocalTimeText(hit.lastWriteSeconds)},
                                      1, MainB::AddPathSeparator(hit.folder) + hit.name});
     table.iconCount = QString::number(hits.size()) + QStringLiteral(" 個");
+    table.summary = unreadableSummary(result.walk.unreadable);
     return table;
 }
 

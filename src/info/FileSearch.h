@@ -25,8 +25,11 @@ std::string PlaceFolder(const std::string &place);
 
 // The drive search: asks, walks, and gives the result table; none when the user
 // cancelled, nothing was found (message -21) or the place is no folder (message 76).
+// Folders it could not read are reported first (the count of them failed, with the
+// first one's path and error).
 std::optional<InfoTable> FindDrive();
-// VB4FindInfo: the result table for name searched in place.
-InfoTable FindInfo(const QString &name, const std::string &place, const std::vector<InfoSystem::FoundFile> &hits);
+// VB4FindInfo: the result table for name searched in place. Folders the search could
+// not read are named in the summary line, so a missing hit never goes unexplained.
+InfoTable FindInfo(const QString &name, const std::string &place, const InfoSystem::FindResult &result);
 
 } // namespace Info

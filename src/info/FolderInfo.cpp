@@ -1,12 +1,15 @@
 #include "FolderInfo.h"
 
+#include "DesktopShortcut.h"
 #include "Drives.h"
+#include "IconFile.h"
 #include "FileType.h"
 #include "Interaction.h"
 #include "MessageTable.h"
 #include "NameCodec.h"
 #include "NumberText.h"
 #include "Path.h"
+#include "ProgramIcon.h"
 #include "WalkRunner.h"
 #include "helperlib/HelperLib.h"
 
@@ -58,6 +61,39 @@ void beginTable(InfoTable &table, InfoMode mode, const FileEntry &entry)
     table.addColumn(QStringLiteral("Data"));
 }
 
+// The rows of a shortcut: what its desktop entry starts. A desktop entry has no
+// window state, so "起動状態" has no row.
+void addShortcutRows(InfoTable &table, const std::string &path)
+{
+    const std::optional<Launch::ShortCut> shortcut = Launch::KelGetShortCut(path);
+    if (!shortcut)
+        return;
+    table.addInfoRow(QStringLiteral("ｼｮｰﾄｶｯﾄのﾀｲﾄﾙ"), shortcut->title);
+    table.addInfoRow(QStringLiteral("ﾘﾝｸ先"), NameCodec::display(shortcut->target));
+    table.addInfoRow(QStringLiteral("作業ﾌｫﾙﾀﾞ"), shortcut->folder);
+    table.addInfoRow(QStringLiteral("ｺﾏﾝﾄﾞﾗｲﾝ"), shortcut->commandLine);
+    table.addInfoRow(QStringLiteral("ｱｲｺﾝ ﾌｧｲﾙ"), shortcut->iconFile);
+    table.addInfoRow(QStringLiteral("ｱｲｺﾝ ｲﾝﾃﾞｯｸｽ"), QStringLiteral("0"));
+}
+
+// The file's own icons: an icon file holds them itself; a program or a shortcut has
+// the one its desktop entry names.
+void findOwnIcons(InfoTable &table, const std::string &path, const std::string &name)
+{
+    int count = 0;
+    if (hasExtension(name, "ICO") || hasExtension(name, "CUR")) {
+        count = Viewers::ReadIcons(path, QSize(32, 32), QSize(16, 16)).count;
+        table.iconFile = path;
+    } else {
+        table.iconFile = Launch::ProgramIconFile(path);
+        count = table.iconFile.empty() ? 0 : 1;
+    }
+    if (count > 0)
+        table.iconCount = QString::number(count) + QStringLiteral(" 個");
+    else
+        table.iconFile.clear();
+}
+
 } // namespace
 
 QString AttrText(uint32_t attributes)
@@ -70,7 +106,7 @@ QString AttrText(uint32_t attributes)
 
 InfoTable DirSize(const std::string &folder, const FileEntry &entry, const InfoSystem::DirSize &size)
 {
-    if (size.walk.unreadableFolders > 0) {
+    if (!size.walk.unreadable.empty()) {
         HelperLib::KelSetLastErr(size.walk.firstErrno);
         MainB::ShowMessage(-999);
     }
@@ -113,6 +149,9 @@ InfoTable Property(const std::string &folder, const FileEntry &entry)
     table.addInfoRow(QStringLiteral("更新日時"), MainB::FileTimeText(entry.lastWriteTime));
     table.addInfoRow(QStringLiteral("ｱｸｾｽ日時"), MainB::FileTimeText(entry.lastAccessTime));
     table.addInfoRow(QStringLiteral("属性"), AttrText(entry.attributes));
+    if (hasExtension(entry.name, "DESKTOP"))
+        addShortcutRows(table, path);
+    findOwnIcons(table, path, entry.name);
     return table;
 }
 

@@ -45,6 +45,7 @@ struct InfoTable {
     QString iconCount;               // lblIcon ("n 個"); empty hides it
     std::optional<InfoPercent> percent; // picPer; none hides it
     QString typeIconName;            // mode 8: the theme icon of the file's type
+    std::string iconFile;            // mode 8: the file holding the file's own icons (picExe); empty: none
 
     void addColumn(const QString &title, InfoColumn::Unit unit = InfoColumn::Unit::Auto, int units = 0,
                    bool alignRight = false)

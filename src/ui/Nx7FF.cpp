@@ -1,6 +1,7 @@
 #include "Nx7FF.h"
 
 #include "FileList.h"
+#include "FolderChooser.h"
 #include "MessageTable.h"
 #include "NameCodec.h"
 #include "Nx7IF.h"
@@ -9,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,10 +87,8 @@ void Nx7FF::cmdOK_Click()
 
 void Nx7FF::cmdBrose_Click()
 {
-    const QString start = NameCodec::display(MainB::Files().currentFolder);
-    const QString folder = QFileDialog::getExistingDirectory(this, windowTitle(), start);
-    if (!folder.isEmpty())
-        m_cboPlace->setCurrentText(folder);
+    // The program's own chooser: Qt's folder dialog loses names that are not UTF-8.
+    FolderChooser::BrowseInto(m_cboPlace, MainB::Files().currentFolder, this);
 }
 
 bool Nx7FF::VB4GetFind(bool bMode, Interaction::FindAnswer &answer, QWidget *parent)

@@ -1,8 +1,12 @@
 #include "Nx7VF.h"
 
 #include "DriveInfo.h"
+#include "IconFile.h"
 #include "InfoModel.h"
+#include "MessageTable.h"
+#include "Nx7DF.h"
 #include "PercentBar.h"
+#include "RunError.h"
 #include "WindowPlacement.h"
 
 #include <QActionGroup>
@@ -12,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QImageReader>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
@@ -81,6 +86,7 @@ Nx7VF::Nx7VF(QWidget *parent)
     m_lblIcon = label("lblIcon");
     m_picExe = label("picExe");
     m_picSys = label("picSys");
+    m_picExe->installEventFilter(this);
     m_picPer = new PercentBar(this);
     m_picPer->hide();
     m_cmdOK = new QPushButton(QStringLiteral("OK"), this);
@@ -123,13 +129,14 @@ void Nx7VF::buildMenu()
     QAction *copy = m_mP->addAction(QStringLiteral("ｺﾋﾟｰ(&C)"));
     copy->setObjectName(QStringLiteral("mCopy"));
     connect(copy, &QAction::triggered, this, &Nx7VF::mCopy_Click);
-    // The archive listings enable mUnPack; mIcon waits for an icon reader.
+    // The archive listings enable mUnPack; a file with icons of its own enables mIcon.
     QAction *unpack = m_mP->addAction(QStringLiteral("復元して表示(&U)"));
     unpack->setObjectName(QStringLiteral("mUnPack"));
     unpack->setEnabled(false);
     QAction *icons = m_mP->addAction(QStringLiteral("ｱｲｺﾝ一覧(&I)"));
     icons->setObjectName(QStringLiteral("mIcon"));
     icons->setEnabled(false);
+    connect(icons, &QAction::triggered, this, &Nx7VF::mIcon_Click);
 }
 
 void Nx7VF::fill(InfoTable table)
@@ -148,6 +155,46 @@ void Nx7VF::fill(InfoTable table)
     const QIcon typeIcon = QIcon::fromTheme(m_table.typeIconName);
     m_picSys->setVisible(m_table.mode == InfoMode::Property);
     m_picSys->setPixmap((typeIcon.isNull() ? style()->standardIcon(QStyle::SP_FileIcon) : typeIcon).pixmap(32, 32));
+    showOwnIcon();
+}
+
+void Nx7VF::showOwnIcon()
+{
+    m_picExe->hide();
+    if (m_table.iconFile.empty())
+        return;
+    const int size = style()->pixelMetric(QStyle::PM_LargeIconSize);
+    const Viewers::IconSet icons = Viewers::ReadIcons(m_table.iconFile, QSize(size, size), QSize(size, size));
+    QImage image = icons.large.empty() ? QImage() : icons.large.front();
+    if (icons.count == 0) { // a program's icon: a picture file
+        QImageReader reader(QString::fromStdString(m_table.iconFile));
+        image = reader.read();
+    }
+    if (image.isNull())
+        return;
+    m_picExe->setPixmap(QPixmap::fromImage(image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    m_picExe->show();
+}
+
+void Nx7VF::mIcon_Click()
+{
+    if (m_table.iconFile.empty())
+        return;
+    try {
+        if (!Nx7DF::VB4DrawIcons(m_table.iconFile, this))
+            Nx7DF::VB4DrawGrphics(m_table.iconFile, this);
+    } catch (const RunError &error) {
+        MainB::ShowMessage(error.number());
+    }
+}
+
+bool Nx7VF::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_picExe && event->type() == QEvent::MouseButtonDblClick) {
+        mIcon_Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Nx7VF::applyColumnWidths()
@@ -205,6 +252,8 @@ void Nx7VF::contextMenuEvent(QContextMenuEvent *event)
 {
     if (auto *unpack = m_mP->findChild<QAction *>(QStringLiteral("mUnPack")))
         unpack->setEnabled(m_table.mode == InfoMode::LhaInfo && m_lvInfo->selectionModel()->hasSelection());
+    if (auto *icons = m_mP->findChild<QAction *>(QStringLiteral("mIcon")))
+        icons->setEnabled(m_table.mode == InfoMode::Property && !m_picExe->isHidden());
     m_mP->popup(event->globalPos());
 }
 

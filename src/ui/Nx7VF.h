@@ -35,6 +35,8 @@ public:
     void mView_Click(int index);
     // mCopy: the list as text on the clipboard.
     void mCopy_Click();
+    // mIcon (and a double-click on picExe): the file's own icons in the picture window.
+    void mIcon_Click();
     PercentBar *picPer() const { return m_picPer; }
     QTreeView *lvInfo() const { return m_lvInfo; }
     QSortFilterProxyModel *sortedRows() const { return m_sorted; }
@@ -44,10 +46,12 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMenu();
     void applyColumnWidths();
+    void showOwnIcon();
     void lvInfo_Click(const QModelIndex &index);
 
     InfoTable m_table;

@@ -6,6 +6,7 @@
 #include "FileList.h"
 #include "FileSearch.h"
 #include "FolderInfo.h"
+#include "HangingStatVfs.h"
 #include "KeyInfo.h"
 #include "MessageTable.h"
 #include "NumberText.h"
@@ -15,6 +16,7 @@
 #include "TreeSnapshot.h"
 
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <sys/stat.h>
@@ -62,6 +64,14 @@ QStringList column(const InfoTable &table, int index)
     return cells;
 }
 
+// Whether the mount that holds "/" has a letter (mountOf itself gives none).
+bool rootIsOnADrive()
+{
+    const std::string root = Drives::mountOf("/").mountPoint;
+    const std::vector<Drive> drives = Drives::list();
+    return std::any_of(drives.begin(), drives.end(), [&](const Drive &drive) { return drive.mountPoint == root; });
+}
+
 QString valueOf(const InfoTable &table, const QString &label)
 {
     for (const InfoRow &row : table.rows)
@@ -87,14 +97,18 @@ private slots:
     void driveInformationOfTheRoot();
     void driveInformationNeedsADrive();
     void allDrivesListEveryLetteredDrive();
+    void aMountThatNeverAnswersLeavesItsSizesEmpty();
     void componentVersions();
     void folderSizeAndProperties();
+    void propertiesOfAShortcut();
     void listSearchMovesOnAndDoesNotWrap();
     void listSearchCancelAndNextWithoutText();
     void driveSearchListsRecords();
     void driveSearchMessages_data();
     void driveSearchMessages();
     void driveSearchHistoryKeepsOneEntry();
+    void searchResultNamesUnreadableFolders_data();
+    void searchResultNamesUnreadableFolders();
 };
 
 void TestInfoCommands::keyListAndItsCopy()
@@ -175,7 +189,7 @@ void TestInfoCommands::freeSpaceImage()
 
 void TestInfoCommands::driveInformationOfTheRoot()
 {
-    if (Drives::mountOf("/").letter == 0)
+    if (!rootIsOnADrive())
         QSKIP("no mounted file system holds / here (a chroot): there is no drive to describe");
     ScriptedInteraction script;
     const std::optional<InfoTable> table = DrvInfo("/");
@@ -223,6 +237,26 @@ void TestInfoCommands::allDrivesListEveryLetteredDrive()
     }
 }
 
+void TestInfoCommands::aMountThatNeverAnswersLeavesItsSizesEmpty()
+{
+    if (!rootIsOnADrive())
+        QSKIP("no mounted file system holds / here (a chroot): there is no drive to describe");
+    ScriptedInteraction script;
+    HangingStatVfs hanging;
+    // The window fills after the wait with what needs no answer from the mount.
+    const std::optional<InfoTable> one = DrvInfo("/");
+    QVERIFY(one.has_value());
+    QCOMPARE(column(*one, 0), (QStringList{"Drive", "Type"}));
+    QVERIFY(valueOf(*one, QStringLiteral("Type")) != DriveTypeText(InfoSystem::DriveNoRoot));
+    QVERIFY(one->percent.has_value());
+    QCOMPARE(one->percent->whole, uint64_t(0));
+    const InfoTable all = AllDrv();
+    QCOMPARE(all.rows.size(), Drives::list().size()); // every drive is still listed
+    for (const InfoRow &row : all.rows)
+        QCOMPARE(row.cells.mid(2), QStringList(4, QString()));
+    QVERIFY(script.criticalTexts().isEmpty());
+}
+
 void TestInfoCommands::componentVersions()
 {
     const InfoTable table = DllsVer();
@@ -262,11 +296,41 @@ void TestInfoCommands::folderSizeAndProperties()
     // A folder the walk cannot read: message -999 with the partial totals still shown.
     InfoSystem::DirSize partial;
     partial.files = 7;
-    partial.walk.unreadableFolders = 1;
+    partial.walk.unreadable = {shown.folder + "/sub/locked"};
     partial.walk.firstErrno = EACCES;
     const InfoTable shownAnyway = DirSize(shown.folder, files.entry(shown.indexOf("sub")), partial);
     QCOMPARE(valueOf(shownAnyway, QStringLiteral("ﾌｧｲﾙ数")).trimmed(), QStringLiteral("7"));
     QCOMPARE(script.criticalTexts(), QStringList{QStringLiteral("  Last Error = %1").arg(EACCES)});
+}
+
+void TestInfoCommands::propertiesOfAShortcut()
+{
+    // A desktop entry is this system's shortcut: its rows follow the file's own, and the
+    // icon it names is the file's icon.
+    ShownFolder shown;
+    ScriptedInteraction script;
+    const std::string icon = shown.scratch.path() + "/tool.png";
+    QVERIFY(writeFile(icon, "png"));
+    const std::string name = "\x83\x65.desktop"; // a Shift-JIS name
+    QVERIFY(writeFile(shown.folder + "/" + name, "[Desktop Entry]\nType=Application\nName=Tool\nExec=/usr/bin/env -i %f\n"
+                                                  "Path=/tmp\nIcon=" + icon + "\n"));
+    MainB::Files().ReadFolder(shown.folder);
+    const FileList &files = MainB::Files();
+    const InfoTable table = Property(shown.folder, files.entry(shown.indexOf(name)));
+    const QStringList labels = column(table, 0);
+    const int first = int(labels.indexOf(QStringLiteral("属性"))) + 1;
+    QCOMPARE(labels.mid(first), (QStringList{"ｼｮｰﾄｶｯﾄのﾀｲﾄﾙ", "ﾘﾝｸ先", "作業ﾌｫﾙﾀﾞ", "ｺﾏﾝﾄﾞﾗｲﾝ", "ｱｲｺﾝ ﾌｧｲﾙ", "ｱｲｺﾝ ｲﾝﾃﾞｯｸｽ"}));
+    QCOMPARE(column(table, 1).mid(first),
+             (QStringList{"Tool", "/usr/bin/env", "/tmp", "/usr/bin/env -i %f", QString::fromStdString(icon), "0"}));
+    QCOMPARE(table.iconFile, icon);
+    QCOMPARE(table.iconCount, QStringLiteral("1 個"));
+
+    // A plain file has neither shortcut rows nor icons of its own.
+    const InfoTable plain = Property(shown.folder, files.entry(shown.indexOf("README.TXT")));
+    QCOMPARE(column(plain, 0).last(), QStringLiteral("属性"));
+    QVERIFY(plain.iconFile.empty());
+    QVERIFY(plain.iconCount.isEmpty());
+    QVERIFY(script.criticalTexts().isEmpty());
 }
 
 void TestInfoCommands::listSearchMovesOnAndDoesNotWrap()
@@ -371,6 +435,29 @@ void TestInfoCommands::driveSearchHistoryKeepsOneEntry()
     QCOMPARE(settings.findDir[0], std::string("/tmp/place"));
     QCOMPARE(settings.findDir[1], std::string("/elsewhere"));
     QVERIFY(settings.findDir[2].empty());
+}
+
+void TestInfoCommands::searchResultNamesUnreadableFolders_data()
+{
+    QTest::addColumn<QStringList>("unreadable");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("all read") << QStringList{} << QString();
+    QTest::newRow("one") << QStringList{"/t/locked"} << QStringLiteral("読めないﾌｫﾙﾀﾞ 1 個: /t/locked");
+    QTest::newRow("more than named") << QStringList{"/t/a", "/t/b", "/t/c", "/t/d"}
+                                     << QStringLiteral("読めないﾌｫﾙﾀﾞ 4 個: /t/a, /t/b, /t/c, ...");
+}
+
+void TestInfoCommands::searchResultNamesUnreadableFolders()
+{
+    QFETCH(QStringList, unreadable);
+    QFETCH(QString, summary);
+    InfoSystem::FindResult result;
+    result.hits.push_back(InfoSystem::FoundFile{"/t", "x.txt", 1, 0});
+    for (const QString &folder : unreadable)
+        result.walk.unreadable.push_back(folder.toStdString());
+    const InfoTable table = FindInfo(QStringLiteral("*.txt"), "/t", result);
+    QCOMPARE(table.rows.size(), size_t(1));
+    QCOMPARE(table.summary, summary);
 }
 
 QTEST_GUILESS_MAIN(TestInfoCommands)

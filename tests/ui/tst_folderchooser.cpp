@@ -3,6 +3,7 @@
 #include "FileList.h"
 #include "FolderChooser.h"
 #include "Nx7CF.h"
+#include "Nx7FF.h"
 #include "Nx7IF.h"
 #include "SettingsStore.h"
 #include "TestEnvironment.h"
@@ -75,6 +76,7 @@ private slots:
     void backspaceGoesUpAndEscapeCancels();
     void inputDialogBrowseKeepsTheBytes();
     void copyDialogBrowseKeepsTheBytes();
+    void findDialogBrowseKeepsTheBytes();
 
 private:
     TestEnvironment m_env;
@@ -159,6 +161,20 @@ void TestFolderChooser::copyDialogBrowseKeepsTheBytes()
     std::string destination;
     QCOMPARE(Nx7CF::VB4SetCopy(0, false, destination), 0);
     QCOMPARE(destination, m_root + "/日本語フォルダ");
+}
+
+void TestFolderChooser::findDialogBrowseKeepsTheBytes()
+{
+    RegB::Settings() = SettingsStore{};
+    whenModal("Nx7FF", [](QWidget *dialog) {
+        whenModal("FolderChooser", [](QWidget *chooser) { pickWithKeys(chooser, QStringLiteral("ﾃﾞｰﾀ")); });
+        dialog->findChild<QPushButton *>(QStringLiteral("cmdBrose"))->click();
+        dialog->findChild<QComboBox *>(QStringLiteral("cboFind"))->setCurrentText(QStringLiteral("*.txt"));
+        dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    Interaction::FindAnswer answer;
+    QVERIFY(Nx7FF::VB4GetFind(true, answer, nullptr));
+    QCOMPARE(QByteArray::fromStdString(answer.place), QByteArray::fromStdString(m_root + "/" + kSjisData));
 }
 
 QTEST_MAIN(TestFolderChooser)

@@ -9,10 +9,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QSortFilterProxyModel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 #include <algorithm>
@@ -57,6 +60,7 @@ private slots:
     void otherModesDoNotDrag();
     void viewStylesAndSorting();
     void driveRowClickFillsTheBar();
+    void ownIconShowsAndEnablesTheIconList();
 };
 
 void TestInfoWindows::percentBar_data()
@@ -171,6 +175,38 @@ void TestInfoWindows::driveRowClickFillsTheBar()
     QTest::mouseClick(window.lvInfo()->viewport(), Qt::LeftButton, {}, cell.center());
     QVERIFY(window.picPer()->isVisible());
     QCOMPARE(window.picPer()->text(), QStringLiteral(" 25%"));
+}
+
+void TestInfoWindows::ownIconShowsAndEnablesTheIconList()
+{
+    QTemporaryDir dir;
+    const std::string png = dir.filePath(QStringLiteral("icon.png")).toStdString();
+    QImage red(24, 24, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(QString::fromStdString(png)));
+    for (const bool withIcon : {true, false}) {
+        InfoTable table;
+        table.mode = InfoMode::Property;
+        table.addColumn(QStringLiteral("Item"));
+        table.addInfoRow(QStringLiteral("ﾌｧｲﾙ名"), QStringLiteral("tool.desktop"));
+        if (withIcon) {
+            table.iconFile = png;
+            table.iconCount = QStringLiteral("1 個");
+        }
+        Nx7VF window;
+        window.fill(table);
+        QLabel *picExe = child<QLabel>(&window, "picExe");
+        QCOMPARE(picExe->isVisibleTo(&window), withIcon);
+        QCOMPARE(child<QLabel>(&window, "lblIcon")->isVisibleTo(&window), withIcon);
+        if (withIcon)
+            QCOMPARE(picExe->pixmap().toImage().pixel(5, 5), qRgb(255, 0, 0));
+        // The right button decides whether the icon list can be opened.
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5), window.mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(&window, &rightClick);
+        QMenu *menu = child<QMenu>(&window, "mP");
+        QCOMPARE(child<QAction>(menu, "mIcon")->isEnabled(), withIcon);
+        menu->close();
+    }
 }
 
 QTEST_MAIN(TestInfoWindows)

@@ -1,5 +1,6 @@
 #include "DesktopApps.h"
 
+#include "DesktopEntry.h"
 #include "FileType.h"
 #include "Path.h"
 #include "ProgramStart.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QMimeDatabase>
 #include <QSet>
-#include <QTextStream>
 #include <algorithm>
 #include <fcntl.h>
 #include <map>
@@ -19,72 +19,13 @@
 namespace DesktopApps {
 namespace {
 
-// A freedesktop search path: the user's folder, then the system's.
-QStringList xdgDirs(const char *homeVariable, const QString &homeDefault, const char *dirsVariable,
-                    const QString &dirsDefault)
-{
-    QString home = qEnvironmentVariable(homeVariable);
-    if (home.isEmpty())
-        home = QDir::homePath() + homeDefault;
-    QString dirs = qEnvironmentVariable(dirsVariable);
-    if (dirs.isEmpty())
-        dirs = dirsDefault;
-    return QStringList{home} + dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts);
-}
-
-QStringList dataDirs()
-{
-    return xdgDirs("XDG_DATA_HOME", QStringLiteral("/.local/share"), "XDG_DATA_DIRS",
-                   QStringLiteral("/usr/local/share:/usr/share"));
-}
-
-QStringList configDirs()
-{
-    return xdgDirs("XDG_CONFIG_HOME", QStringLiteral("/.config"), "XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
-}
-
-// The escapes of string values in desktop entry files.
-QString unescapeValue(const QString &value)
-{
-    QString out;
-    for (int i = 0; i < value.size(); ++i) {
-        if (value[i] != QLatin1Char('\\') || i + 1 == value.size()) {
-            out += value[i];
-            continue;
-        }
-        const QChar next = value[++i];
-        switch (next.unicode()) {
-        case 's': out += QLatin1Char(' '); break;
-        case 'n': out += QLatin1Char('\n'); break;
-        case 't': out += QLatin1Char('\t'); break;
-        case 'r': out += QLatin1Char('\r'); break;
-        default: out += QLatin1Char('\\'); out += next; break; // kept for the Exec quoting
-        }
-    }
-    return out;
-}
-
-// The keys of one group of an INI-like freedesktop file.
+// The keys of one group of a freedesktop file of this machine's data folders.
 std::map<QString, QString> readGroup(const QString &file, const QString &group)
 {
-    std::map<QString, QString> values;
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return values;
-    QTextStream in(&f);
-    bool inGroup = false;
-    const QString header = QLatin1Char('[') + group + QLatin1Char(']');
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            inGroup = line == header;
-            continue;
-        }
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (inGroup && eq > 0 && !line.startsWith(QLatin1Char('#')))
-            values.emplace(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
-    }
-    return values;
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return DesktopEntry::ReadGroup(f.readAll(), group);
 }
 
 struct Entry {
@@ -98,8 +39,7 @@ struct Entry {
 std::map<QString, Entry> installedApps()
 {
     std::map<QString, Entry> apps;
-    const QString lang = QLocale().name().section(QLatin1Char('_'), 0, 0);
-    for (const QString &dir : dataDirs()) {
+    for (const QString &dir : DesktopEntry::DataDirs()) {
         const QString base = dir + QStringLiteral("/applications/");
         QDirIterator it(base, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -110,16 +50,16 @@ std::map<QString, Entry> installedApps()
             auto values = readGroup(file, QStringLiteral("Desktop Entry"));
             Entry entry;
             entry.app.id = id;
-            const QString localName = values[QStringLiteral("Name[%1]").arg(lang)];
-            entry.app.name = localName.isEmpty() ? values[QStringLiteral("Name")] : localName;
-            entry.app.exec = unescapeValue(values[QStringLiteral("Exec")]);
+            entry.app.name = DesktopEntry::LocalName(values);
+            entry.app.exec = DesktopEntry::UnescapeValue(values[QStringLiteral("Exec")]);
+            entry.app.icon = values[QStringLiteral("Icon")];
             entry.mimeTypes = values[QStringLiteral("MimeType")].split(QLatin1Char(';'), Qt::SkipEmptyParts);
             entry.categories = values[QStringLiteral("Categories")].split(QLatin1Char(';'), Qt::SkipEmptyParts);
             entry.shown = values[QStringLiteral("NoDisplay")] != QLatin1String("true");
             const bool usable = values[QStringLiteral("Type")] == QLatin1String("Application")
                 && values[QStringLiteral("Hidden")] != QLatin1String("true")
                 && values[QStringLiteral("Terminal")] != QLatin1String("true") && !entry.app.exec.isEmpty();
-            apps.emplace(id, usable ? entry : Entry{{id, {}, {}}, {}});
+            apps.emplace(id, usable ? entry : Entry{DesktopApp{id, {}, {}, {}}, {}, {}, false});
         }
     }
     return apps;
@@ -136,9 +76,9 @@ QStringList defaultAppsOf(const QStringList &types)
 {
     QStringList ids;
     QStringList files;
-    for (const QString &dir : configDirs())
+    for (const QString &dir : DesktopEntry::ConfigDirs())
         files << dir + QStringLiteral("/mimeapps.list");
-    for (const QString &dir : dataDirs())
+    for (const QString &dir : DesktopEntry::DataDirs())
         files << dir + QStringLiteral("/applications/mimeapps.list");
     for (const QString &file : files) {
         const auto defaults = readGroup(file, QStringLiteral("Default Applications"));
@@ -228,6 +168,18 @@ std::vector<DesktopApp> appsForType(const QString &mimeType)
     sortByName(others);
     result.insert(result.end(), others.begin(), others.end());
     return result;
+}
+
+std::optional<DesktopApp> appStarting(const std::string &program)
+{
+    for (const auto &[id, entry] : installedApps()) {
+        if (entry.app.exec.isEmpty())
+            continue;
+        const std::vector<std::string> argv = commandFor(entry.app, {});
+        if (!argv.empty() && Launch::FindProgram(argv.front(), "/") == program)
+            return entry.app;
+    }
+    return std::nullopt;
 }
 
 std::vector<DesktopApp> allApps()

@@ -2,6 +2,7 @@
 // The applications of the desktop that can open a file, from the freedesktop.org
 // desktop entries and MIME associations, and starting one of them on a file.
 #include <QString>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@ struct DesktopApp {
     QString id;   // the desktop file ID ("org.gnome.gedit.desktop")
     QString name; // the name shown
     QString exec; // the Exec line, escapes of the file format already resolved
+    QString icon; // the Icon value: a theme icon's name or an absolute path
 };
 
 namespace DesktopApps {
@@ -20,6 +22,9 @@ QString mimeTypeOf(const std::string &path);
 // The applications for the file's type or a type it derives from; the desktop's
 // default applications first, then the others by name.
 std::vector<DesktopApp> appsFor(const std::string &path);
+// The application whose Exec line starts program (a path, as FindProgram gives it),
+// in desktop file ID order; none when no entry starts it.
+std::optional<DesktopApp> appStarting(const std::string &program);
 // The same for a MIME type.
 std::vector<DesktopApp> appsForType(const QString &mimeType);
 // Every application that can be started, by name.

@@ -1,8 +1,13 @@
 #include "DesktopShortcut.h"
 
+#include "DesktopApps.h"
+#include "DesktopEntry.h"
 #include "NameCodec.h"
 #include "Path.h"
+#include "ProgramStart.h"
+#include "RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +35,31 @@ bool writeAll(int fd, const std::string &text)
 bool fitsInEntry(const std::string &text)
 {
     return NameCodec::isValidUtf8(text) && text.find_first_of("\r\n") == std::string::npos;
+}
+
+// A desktop entry is a few hundred bytes; anything past this is no shortcut.
+constexpr size_t kMaxEntryBytes = 1 << 20;
+
+bool readSmallFile(const std::string &path, QByteArray &bytes)
+{
+    struct stat st {};
+    std::string reason;
+    const int fd = RegularFile::open(path, st, reason);
+    if (fd < 0)
+        return false;
+    bytes.resize(qsizetype(std::min<uint64_t>(uint64_t(st.st_size), kMaxEntryBytes)));
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
+    bytes.truncate(done);
+    return true;
 }
 
 } // namespace
@@ -76,6 +106,33 @@ bool KelMakeShortCut(const std::string &folder, const std::string &program, cons
         return true;
     ::unlink(temp.c_str());
     return false;
+}
+
+
+std::optional<ShortCut> KelGetShortCut(const std::string &path)
+{
+    QByteArray bytes;
+    if (!readSmallFile(path, bytes))
+        return std::nullopt;
+    auto values = DesktopEntry::ReadGroup(bytes, QStringLiteral("Desktop Entry"));
+    const QString type = values[QStringLiteral("Type")];
+    if (type != QLatin1String("Application") && type != QLatin1String("Link"))
+        return std::nullopt;
+    ShortCut shortcut;
+    shortcut.title = DesktopEntry::LocalName(values);
+    shortcut.folder = DesktopEntry::UnescapeValue(values[QStringLiteral("Path")]);
+    shortcut.commandLine = DesktopEntry::UnescapeValue(values[QStringLiteral("Exec")]);
+    shortcut.iconFile = DesktopEntry::UnescapeValue(values[QStringLiteral("Icon")]);
+    if (type == QLatin1String("Link")) {
+        shortcut.target = DesktopEntry::UnescapeValue(values[QStringLiteral("URL")]).toStdString();
+        return shortcut;
+    }
+    const std::vector<std::string> argv = DesktopApps::commandFor(DesktopApp{{}, shortcut.title, shortcut.commandLine, {}}, {});
+    if (!argv.empty()) {
+        const std::string found = FindProgram(argv.front(), shortcut.folder.isEmpty() ? "/" : shortcut.folder.toStdString());
+        shortcut.target = found.empty() ? argv.front() : found;
+    }
+    return shortcut;
 }
 
 } // namespace Launch

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <condition_variable>
@@ -65,6 +66,12 @@ bool isWindowsFamily(const std::string &fs)
     return isOneOf(fs, {"vfat", "msdos", "exfat", "ntfs", "ntfs3", "fuseblk", "hfsplus", "cifs", "smb3", "smbfs"});
 }
 
+std::atomic<StatVfsCall> &statVfsCall()
+{
+    static std::atomic<StatVfsCall> call{nullptr};
+    return call;
+}
+
 struct MountAnswer {
     std::optional<DiskFacts> disk;
     std::optional<VolumeFacts> volume;
@@ -74,7 +81,8 @@ MountAnswer askMount(const Drive &drive)
 {
     MountAnswer answer;
     struct statvfs st {};
-    if (statvfs(drive.mountPoint.c_str(), &st) != 0)
+    const StatVfsCall call = statVfsCall().load();
+    if ((call ? call : &::statvfs)(drive.mountPoint.c_str(), &st) != 0)
         return answer;
     // Used and free as df shows them: a file system keeps blocks back for root, so
     // used + free can fall short of the total.
@@ -126,34 +134,52 @@ int KelGetDrvType(const Drive &drive)
     return DriveFixed;
 }
 
-DriveFacts FactsOf(const Drive &drive, int timeoutMs)
+void SetStatVfsCall(StatVfsCall call)
 {
-    DriveFacts facts;
-    facts.type = KelGetDrvType(drive);
+    statVfsCall().store(call);
+}
 
-    // The thread may outlive this call when the mount hangs: it owns what it touches.
-    struct Probe {
+std::vector<DriveFacts> FactsOf(const std::vector<Drive> &drives, int timeoutMs)
+{
+    // A probe's thread may outlive this call when its mount hangs: it owns what it
+    // touches, and the shared state only counts the answers.
+    struct Answers {
         std::mutex mutex;
         std::condition_variable done;
-        bool finished = false;
-        MountAnswer answer;
+        std::vector<std::optional<MountAnswer>> answers;
+        size_t pending = 0;
     };
-    auto probe = std::make_shared<Probe>();
-    std::thread([probe, drive] {
-        MountAnswer answer = askMount(drive);
-        std::lock_guard lock(probe->mutex);
-        probe->answer = std::move(answer);
-        probe->finished = true;
-        probe->done.notify_all();
-    }).detach();
-    std::unique_lock lock(probe->mutex);
-    if (!probe->done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return probe->finished; }))
-        return facts; // the mount did not answer
-    facts.disk = probe->answer.disk;
-    facts.volume = probe->answer.volume;
-    if (!facts.disk && facts.type != DriveRemote)
-        facts.type = DriveNoRoot; // the mount point cannot be asked: no root there
+    auto shared = std::make_shared<Answers>();
+    shared->answers.resize(drives.size());
+    shared->pending = drives.size();
+    for (size_t i = 0; i < drives.size(); ++i) {
+        std::thread([shared, i, drive = drives[i]] {
+            MountAnswer answer = askMount(drive);
+            std::lock_guard lock(shared->mutex);
+            shared->answers[i] = std::move(answer);
+            --shared->pending;
+            shared->done.notify_all();
+        }).detach();
+    }
+    std::vector<DriveFacts> facts(drives.size());
+    for (size_t i = 0; i < drives.size(); ++i)
+        facts[i].type = KelGetDrvType(drives[i]);
+    std::unique_lock lock(shared->mutex);
+    shared->done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return shared->pending == 0; });
+    for (size_t i = 0; i < drives.size(); ++i) {
+        if (!shared->answers[i])
+            continue; // the mount did not answer: its sizes stay unknown, its kind stands
+        facts[i].disk = shared->answers[i]->disk;
+        facts[i].volume = shared->answers[i]->volume;
+        if (!facts[i].disk && facts[i].type != DriveRemote)
+            facts[i].type = DriveNoRoot; // the mount point cannot be asked: no root there
+    }
     return facts;
+}
+
+DriveFacts FactsOf(const Drive &drive, int timeoutMs)
+{
+    return FactsOf(std::vector<Drive>{drive}, timeoutMs).front();
 }
 
 } // namespace InfoSystem

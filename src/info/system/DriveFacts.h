@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+struct statvfs;
 
 namespace InfoSystem {
 
@@ -50,6 +53,14 @@ struct DriveFacts {
 // timeoutMs is given up (its thread is left to finish on its own) and the facts that
 // need it stay empty, so a dead network mount never freezes the caller.
 DriveFacts FactsOf(const Drive &drive, int timeoutMs = 1500);
+// The facts of several drives, asked side by side: every mount gets the same
+// timeoutMs, so dead mounts do not add up their waits.
+std::vector<DriveFacts> FactsOf(const std::vector<Drive> &drives, int timeoutMs = 1500);
+
+// The statvfs the mounts are asked with; tests put in one that never returns, as a
+// dead network mount's does. nullptr restores the system's.
+using StatVfsCall = int (*)(const char *path, struct statvfs *buf);
+void SetStatVfsCall(StatVfsCall call);
 
 // The logical block size of the device behind a mount source ("/dev/sda1"); 0 when
 // the source is no block device.

@@ -1,5 +1,6 @@
 #include "TreeWalker.h"
 
+#include "Drives.h"
 #include "Path.h"
 
 #include <algorithm>
@@ -9,8 +10,11 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
+#include <climits>
+#include <cstdlib>
 #include <thread>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 namespace InfoSystem {
@@ -43,9 +47,12 @@ public:
 
     WalkReport run(const std::string &root)
     {
+        const std::string start = MainB::WithoutTrailingSlash(root);
+        if (!m_options.otherFileSystems)
+            noteMountPointsBelow(start);
         std::vector<char> buffer(kBufferSize);
         std::vector<std::string> subfolders;
-        readFolder(0, MainB::WithoutTrailingSlash(root), true, buffer, subfolders);
+        readFolder(0, start, true, buffer, subfolders);
         m_pending = std::move(subfolders);
         // The walkers share the folders still to read: reading folders is system calls
         // more than computing, and a second core halves the wait on a large tree.
@@ -56,10 +63,26 @@ public:
         for (std::thread &helper : helpers)
             helper.join();
         m_report.cancelled = cancelled();
+        std::sort(m_report.unreadable.begin(), m_report.unreadable.end());
         return m_report;
     }
 
 private:
+    // The mount points below root, spelled as the walk will meet them: root may reach
+    // its folder through a link, the mount table names the real path.
+    void noteMountPointsBelow(const std::string &root)
+    {
+        char real[PATH_MAX];
+        if (!::realpath(root.c_str(), real))
+            return; // the root is unreadable and the walk ends there
+        const std::string realRoot = real;
+        const std::string prefix = realRoot == "/" ? realRoot : realRoot + "/";
+        const std::vector<std::string> points = m_options.mountPoints ? *m_options.mountPoints : Drives::mountPoints();
+        for (const std::string &point : points)
+            if (point.size() > prefix.size() && point.compare(0, prefix.size(), prefix) == 0)
+                m_mountPoints.insert(MainB::AddPathSeparator(root) + point.substr(prefix.size()));
+    }
+
     bool cancelled() const { return m_options.cancel && m_options.cancel->load(std::memory_order_relaxed); }
 
     void work(int walker)
@@ -91,10 +114,9 @@ private:
     void unreadable(const std::string &folder, int err)
     {
         std::lock_guard lock(m_reportMutex);
-        if (m_report.unreadableFolders++ == 0) {
+        if (m_report.unreadable.empty())
             m_report.firstErrno = err;
-            m_report.firstUnreadable = folder;
-        }
+        m_report.unreadable.push_back(folder);
     }
 
     // Reads one folder to its end and closes it before any subfolder is opened, so a
@@ -104,7 +126,9 @@ private:
     {
         if (m_options.onFolder)
             m_options.onFolder(folder);
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+        // The root is the place the user named, a link to a folder included; below it
+        // no link is followed.
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY | (isRoot ? 0 : O_NOFOLLOW));
         if (fd < 0) {
             unreadable(folder, errno);
             return;
@@ -150,13 +174,17 @@ private:
                             && S_ISDIR(st.st_mode);
         }
         m_visit(item);
-        if (item.isFolder && m_options.subfolders)
-            subfolders.push_back(MainB::AddPathSeparator(item.folder) + std::string(item.name));
+        if (!item.isFolder || !m_options.subfolders)
+            return;
+        std::string path = MainB::AddPathSeparator(item.folder) + std::string(item.name);
+        if (!m_mountPoints.count(path))
+            subfolders.push_back(std::move(path));
     }
 
     const WalkOptions &m_options;
     const std::function<void(const WalkItem &)> &m_visit;
     dev_t m_rootDevice = 0; // set before the walkers start
+    std::unordered_set<std::string> m_mountPoints; // below the root, not entered
 
     std::mutex m_mutex;
     std::condition_variable m_changed;

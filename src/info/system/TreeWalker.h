@@ -7,8 +7,10 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace InfoSystem {
 
@@ -18,6 +20,11 @@ constexpr int kWalkers = 2;
 struct WalkOptions {
     bool subfolders = true;
     bool otherFileSystems = false;
+    // The mount points the walk does not enter (unless otherFileSystems); none given
+    // reads the system's mount table. A mount point is never even opened: a dead
+    // network mount would block the walk, and a bind mount of a folder above would
+    // lead it round in a circle on the same device.
+    std::optional<std::vector<std::string>> mountPoints;
     // Set from another thread to stop the walk at the next entry.
     const std::atomic<bool> *cancel = nullptr;
     // Called with each folder path before it is read (on the walking thread).
@@ -36,15 +43,14 @@ struct WalkItem {
 };
 
 struct WalkReport {
-    uint64_t unreadableFolders = 0;
-    int firstErrno = 0;             // why the first unreadable folder failed
-    std::string firstUnreadable;    // its path
+    std::vector<std::string> unreadable; // every folder that could not be read, sorted
+    int firstErrno = 0;                  // why the first of them (in the walk's time) failed
     bool cancelled = false;
 };
 
 // Walks the tree below root (a folder), calling visit for every entry of every folder
-// read, folders included; a folder on another file system is visited but not entered
-// unless options.otherFileSystems. A root that cannot be opened counts as unreadable.
+// read, folders included; a folder on another file system (or a mount point) is
+// visited but not entered unless options.otherFileSystems. A root that cannot be opened counts as unreadable.
 // kWalkers threads read folders side by side: visit and onFolder may run on several at
 // once, and the folders come in no fixed order.
 WalkReport WalkTree(const std::string &root, const WalkOptions &options,

@@ -7,6 +7,7 @@
 #include "DesktopShortcut.h"
 #include "DisplayModes.h"
 #include "LaunchProbe.h"
+#include "ProgramIcon.h"
 #include "ProgramStart.h"
 #include "RunningPrograms.h"
 #include "TestEnvironment.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <cerrno>
 #include <csignal>
@@ -57,6 +59,9 @@ private slots:
     void desktopExec();
     void shortcutFile();
     void shortcutNeverReplacesOrTakesBadText();
+    void shortcutReadBack_data();
+    void shortcutReadBack();
+    void iconOfAProgramComesFromItsEntry();
     void execLine_data();
     void execLine();
     void appsForAFile();
@@ -291,6 +296,78 @@ void TestLaunch::shortcutNeverReplacesOrTakesBadText()
              QStringList{QStringLiteral("tool.desktop")});
 }
 
+void TestLaunch::shortcutReadBack_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("fields"); // title, target, folder, command line, icon; empty: no shortcut
+    QTest::newRow("application") << QByteArray("[Desktop Entry]\nType=Application\nName=Env\nExec=/usr/bin/env FOO=1 %f\n"
+                                               "Path=/tmp\nIcon=utilities-terminal\n")
+                                 << QStringList{"Env", "/usr/bin/env", "/tmp", "/usr/bin/env FOO=1 %f", "utilities-terminal"};
+    QTest::newRow("quoted program with a blank")
+        << QByteArray("[Desktop Entry]\nType=Application\nName=My App\nExec=\"/opt/my app/run\" --x\n")
+        << QStringList{"My App", "/opt/my app/run", "", "\"/opt/my app/run\" --x", ""};
+    QTest::newRow("other groups ignored")
+        << QByteArray("[Desktop Action new]\nExec=wrong\n[Desktop Entry]\nType=Application\nName=A\nExec=env\n")
+        << QStringList{"A", "<env on PATH>", "", "env", ""};
+    QTest::newRow("link") << QByteArray("[Desktop Entry]\nType=Link\nName=Site\nURL=https://example.org/\n")
+                          << QStringList{"Site", "https://example.org/", "", "", ""};
+    QTest::newRow("folder entry is no shortcut") << QByteArray("[Desktop Entry]\nType=Directory\nName=D\n") << QStringList{};
+    QTest::newRow("plain text") << QByteArray("hello\n") << QStringList{};
+}
+
+void TestLaunch::shortcutReadBack()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, fields);
+    const std::string entry = m_dir + "/\x83\x65\x83\x58\x83\x67.desktop"; // a Shift-JIS name
+    QVERIFY(writeFile(entry, body.toStdString()));
+    const std::optional<Launch::ShortCut> shortcut = Launch::KelGetShortCut(entry);
+    ::unlink(entry.c_str()); // QTemporaryDir cannot remove a name that is not UTF-8
+    QCOMPARE(shortcut.has_value(), !fields.isEmpty());
+    if (!shortcut)
+        return;
+    fields.replaceInStrings(QStringLiteral("<env on PATH>"), QStandardPaths::findExecutable(QStringLiteral("env")));
+    QCOMPARE((QStringList{shortcut->title, QString::fromStdString(shortcut->target), shortcut->folder,
+                          shortcut->commandLine, shortcut->iconFile}),
+             fields);
+}
+
+void TestLaunch::iconOfAProgramComesFromItsEntry()
+{
+    // A desktop of our own: one entry starts the probe and names a theme icon; a
+    // shortcut names an icon of the pixmaps folder.
+    const std::string data = m_env.root() + "/icondata";
+    const std::string png = data + "/icons/hicolor/48x48/apps/nx7probe.png";
+    const std::string xpm = data + "/pixmaps/nx7other.xpm";
+    QVERIFY(QDir().mkpath(QString::fromStdString(data + "/applications")));
+    QVERIFY(QDir().mkpath(QString::fromStdString(data + "/icons/hicolor/48x48/apps")));
+    QVERIFY(QDir().mkpath(QString::fromStdString(data + "/pixmaps")));
+    QVERIFY(writeFile(png, "png") && writeFile(xpm, "xpm"));
+    LaunchProbe probe(m_dir);
+    QVERIFY(writeFile(data + "/applications/probe.desktop",
+                      "[Desktop Entry]\nType=Application\nName=Probe\nExec=" + Launch::DesktopExecOf(probe.program())
+                          + " %f\nIcon=nx7probe\n"));
+    const std::string shortcut = m_dir + "/other.desktop";
+    QVERIFY(writeFile(shortcut, "[Desktop Entry]\nType=Application\nName=O\nExec=env\nIcon=nx7other\n"));
+    const std::string unknownIcon = m_dir + "/unknown.desktop";
+    QVERIFY(writeFile(unknownIcon, "[Desktop Entry]\nType=Application\nName=U\nExec=env\nIcon=/nonexistent.png\n"));
+    const std::string text = m_dir + "/notes.txt";
+    QVERIFY(writeFile(text, "text"));
+    const QByteArray savedHome = qgetenv("XDG_DATA_HOME"), savedDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data));
+    qputenv("XDG_DATA_DIRS", QByteArray::fromStdString(data));
+
+    QCOMPARE(Launch::ProgramIconFile(probe.program()), png);
+    QCOMPARE(Launch::ProgramIconFile(shortcut), xpm);
+    QCOMPARE(Launch::ProgramIconFile(unknownIcon), std::string());
+    QCOMPARE(Launch::ProgramIconFile(text), std::string());       // no program
+    QCOMPARE(Launch::ProgramIconFile("/bin/sh"), std::string());  // a program no entry here starts
+    QCOMPARE(Launch::IconFileOf(QString::fromStdString(png)), png); // a path as it is
+
+    qputenv("XDG_DATA_HOME", savedHome);
+    qputenv("XDG_DATA_DIRS", savedDirs);
+}
+
 void TestLaunch::execLine_data()
 {
     QTest::addColumn<QString>("exec");
@@ -309,7 +386,7 @@ void TestLaunch::execLine()
 {
     QFETCH(QString, exec);
     QFETCH(QStringList, argv);
-    const DesktopApp app{QStringLiteral("a.desktop"), QStringLiteral("A"), exec};
+    const DesktopApp app{QStringLiteral("a.desktop"), QStringLiteral("A"), exec, {}};
     QStringList got;
     for (const std::string &arg : DesktopApps::commandFor(app, "/t/a b"))
         got << QString::fromStdString(arg);

@@ -3,6 +3,7 @@
 #include "DirSize.h"
 #include "DriveFacts.h"
 #include "FindFile.h"
+#include "HangingStatVfs.h"
 #include "TestEnvironment.h"
 #include "TreeSnapshot.h"
 #include "TreeWalker.h"
@@ -10,10 +11,13 @@
 
 #include <QTest>
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace InfoSystem;
@@ -70,6 +74,8 @@ private slots:
     void walkMeetsEveryEntryOnceAndFollowsNoLink();
     void walkCountsWhatItCannotRead();
     void walkStopsWhenCancelled();
+    void walkDoesNotEnterMountPoints();
+    void findFileNamesTheFoldersItCannotRead();
     void findFile_data();
     void findFile();
     void findFileKeepsRecords();
@@ -77,6 +83,7 @@ private slots:
     void driveType_data();
     void driveType();
     void factsOfTheRootAreStatvfs();
+    void factsOfAMountThatNeverAnswers();
 };
 
 void TestInfoSystem::walkMeetsEveryEntryOnceAndFollowsNoLink()
@@ -98,7 +105,7 @@ void TestInfoSystem::walkMeetsEveryEntryOnceAndFollowsNoLink()
         tree.root + "/sub/deeper/" + tree.sjisTest, tree.root + "/sub/deeper/other.dat"};
     QCOMPARE(seen, expected);
     QCOMPARE(folders, (std::set<std::string>{"sub", "deeper"})); // the link "loop" is no folder here
-    QCOMPARE(report.unreadableFolders, uint64_t(0));
+    QVERIFY(report.unreadable.empty());
     QVERIFY(!report.cancelled);
 
     // Without subfolders only the root is read.
@@ -116,9 +123,8 @@ void TestInfoSystem::walkCountsWhatItCannotRead()
 {
     Tree tree;
     const WalkReport missing = WalkTree(tree.root + "/gone", {}, [](const WalkItem &) { QFAIL("nothing to visit"); });
-    QCOMPARE(missing.unreadableFolders, uint64_t(1));
+    QCOMPARE(missing.unreadable, std::vector<std::string>{tree.root + "/gone"});
     QCOMPARE(missing.firstErrno, ENOENT);
-    QCOMPARE(missing.firstUnreadable, tree.root + "/gone");
     // A file given as the root is no folder to read either.
     QCOMPARE(WalkTree(tree.root + "/README.TXT", {}, [](const WalkItem &) {}).firstErrno, ENOTDIR);
 }
@@ -138,6 +144,68 @@ void TestInfoSystem::walkStopsWhenCancelled()
     const WalkReport report = WalkTree(tree.root, options, [&](const WalkItem &) { cancel.store(true); });
     QVERIFY(report.cancelled);
     QCOMPARE(foldersRead, std::vector<std::string>{tree.root});
+}
+
+void TestInfoSystem::walkDoesNotEnterMountPoints()
+{
+    // "sub" stands for a mount point (a dead network mount, or a bind mount of a folder
+    // above, which keeps the device): listed, never opened. The walk starts through a
+    // link, as a place typed by the user may, while the mount table names real paths.
+    Tree tree;
+    char real[PATH_MAX];
+    QVERIFY(::realpath(tree.root.c_str(), real));
+    const std::string viaLink = tree.scratch.path() + "/link";
+    QCOMPARE(::symlink(tree.root.c_str(), viaLink.c_str()), 0);
+    for (const bool otherFileSystems : {false, true}) {
+        WalkOptions options;
+        options.mountPoints = std::vector<std::string>{std::string(real) + "/sub", "/elsewhere"};
+        options.otherFileSystems = otherFileSystems;
+        std::mutex mutex;
+        std::set<std::string> foldersRead, names;
+        options.onFolder = [&](const std::string &folder) {
+            std::lock_guard lock(mutex);
+            foldersRead.insert(folder);
+        };
+        const WalkReport report = WalkTree(viaLink, options, [&](const WalkItem &item) {
+            std::lock_guard lock(mutex);
+            names.insert(std::string(item.name));
+        });
+        QVERIFY(report.unreadable.empty());
+        QVERIFY(names.count("sub"));
+        if (otherFileSystems) { // asked to cross: the mount is entered
+            QCOMPARE(foldersRead, (std::set<std::string>{viaLink, viaLink + "/sub", viaLink + "/sub/deeper"}));
+            QVERIFY(names.count("a,b.txt"));
+        } else {
+            QCOMPARE(foldersRead, std::set<std::string>{viaLink});
+            QCOMPARE(names, (std::set<std::string>{"README.TXT", tree.sjisShow, "sub"}));
+        }
+    }
+}
+
+void TestInfoSystem::findFileNamesTheFoldersItCannotRead()
+{
+    // A subfolder nobody may read: the search still lists every hit around it and names
+    // the folder. Root reads anything, so the search runs as nobody in a child.
+    Tree tree;
+    QCOMPARE(::chmod(tree.scratch.path().c_str(), 0755), 0);
+    const std::string locked = tree.root + "/sub/deeper";
+    QCOMPARE(::chmod(locked.c_str(), 0), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        const FindResult result = KelFindFile(tree.root, Wildcard(QStringLiteral("*.txt")), 0);
+        const std::set<std::string> want{tree.root + "/README.TXT", tree.root + "/" + tree.sjisShow,
+                                         tree.root + "/sub/a,b.txt", tree.root + "/sub/same.txt"};
+        const bool hits = pathsOf(result) == want;
+        const bool named = result.walk.unreadable == std::vector<std::string>{locked} && result.walk.firstErrno == EACCES;
+        ::_exit(hits ? (named ? 0 : 4) : 3);
+    }
+    int status = -1;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    ::chmod(locked.c_str(), 0755); // so that the scratch folder can be removed
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
 }
 
 void TestInfoSystem::findFile_data()
@@ -165,7 +233,7 @@ void TestInfoSystem::findFile()
         want.insert(tree.root + "/" + tree.expand(relative.toStdString()));
     const FindResult result = KelFindFile(tree.root, Wildcard(pattern), subfolders ? 0 : kFindNoSubfolders);
     QCOMPARE(pathsOf(result), want);
-    QCOMPARE(result.walk.unreadableFolders, uint64_t(0));
+    QVERIFY(result.walk.unreadable.empty());
 }
 
 void TestInfoSystem::findFileKeepsRecords()
@@ -241,6 +309,25 @@ void TestInfoSystem::factsOfTheRootAreStatvfs()
     const DriveFacts gone = FactsOf(Drive{'Z', "/nonexistent-mount-point", "ext4", "/dev/nonexistent"});
     QVERIFY(!gone.disk.has_value());
     QCOMPARE(gone.type, int(DriveNoRoot));
+}
+
+void TestInfoSystem::factsOfAMountThatNeverAnswers()
+{
+    const Drive nfs{'D', "/mnt/nfs", "nfs4", "server:/export"};
+    const Drive disk{'E', "/", "ext4", "/dev/nonexistent"};
+    std::vector<DriveFacts> facts;
+    {
+        HangingStatVfs hanging;
+        // Returning at all proves the timeout path: the call itself never does.
+        facts = FactsOf({nfs, disk}, 50);
+    }
+    QCOMPARE(facts.size(), size_t(2));
+    QCOMPARE(facts[0].type, int(DriveRemote)); // the kind comes from the mount table alone
+    QCOMPARE(facts[1].type, int(DriveFixed));
+    for (const DriveFacts &f : facts) {
+        QVERIFY(!f.disk.has_value());
+        QVERIFY(!f.volume.has_value());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestInfoSystem)
