@@ -15,6 +15,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -359,8 +360,10 @@ void Nx7OF::cmdFont_Click(int index)
 {
     QLabel *name = m_lblFontName[size_t(index)];
     QLabel *size = m_lblFontSize[size_t(index)];
+    // Start from the family in use: a stored Windows name is shown through its substitute.
+    const QFont current(name->text(), size->text().toInt());
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, QFont(name->text(), size->text().toInt()), this);
+    const QFont chosen = QFontDialog::getFont(&ok, QFont(QFontInfo(current).family(), current.pointSize()), this);
     if (!ok)
         return;
     name->setText(chosen.family());

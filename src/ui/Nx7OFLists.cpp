@@ -21,7 +21,7 @@ enum ToolButton { ToolInput = 0, ToolBrowse = 1, ToolDelete = 2, ToolAddMacro = 
 enum FolderButton { FolderInput = 0, FolderBrowse = 1, FolderDelete = 2, FolderCurrent = 3 };
 
 // A non-empty answer to the input box, as bytes: the slot's own bytes while the
-// default offered was left as it was.
+// default offered was left as it was. The input box ends the prompt with "入力してください。".
 bool askSlotText(const QString &prompt, const QString &title, const std::string &current, std::string &answer)
 {
     QString typed;
@@ -53,7 +53,7 @@ void Nx7OF::cmdTool_Click(int index)
     std::string text;
     switch (index) {
     case ToolInput:
-        if (askSlotText(QStringLiteral("ﾂｰﾙ名を入力してください。"), QStringLiteral("お気に入りのﾂｰﾙ名の登録"), name, text))
+        if (askSlotText(QStringLiteral("ﾂｰﾙ名を"), QStringLiteral("お気に入りのﾂｰﾙ名の登録"), name, text))
             setToolName(slot, text);
         break;
     case ToolBrowse:
@@ -107,7 +107,7 @@ void Nx7OF::cmdDir_Click(int index)
     std::string text;
     switch (index) {
     case FolderInput:
-        if (askSlotText(QStringLiteral("ﾌｫﾙﾀﾞ名を入力してください。"), QStringLiteral("お気に入りのﾌｫﾙﾀﾞ名の登録"), folder,
+        if (askSlotText(QStringLiteral("ﾌｫﾙﾀﾞ名を"), QStringLiteral("お気に入りのﾌｫﾙﾀﾞ名の登録"), folder,
                         text))
             setFolder(slot, text);
         break;

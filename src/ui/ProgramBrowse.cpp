@@ -48,6 +48,7 @@ std::string BrowseProgram(QWidget *parent)
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     auto *filter = new ExecutableFilter(&dialog);
     dialog.setProxyModel(filter);
+    dialog.setDirectory(dialog.directory()); // the views show the new model's root only after this
     dialog.setNameFilters({kProgramFilter, kAllFilter});
     QObject::connect(&dialog, &QFileDialog::filterSelected, filter, &QSortFilterProxyModel::invalidate);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

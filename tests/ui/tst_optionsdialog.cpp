@@ -324,7 +324,7 @@ private slots:
         click(&dialog, QStringLiteral("cmdDir0"));
         QCOMPARE(ui.asked().size(), size_t(2));
         QCOMPARE(ui.asked()[1].title, QStringLiteral("お気に入りのﾌｫﾙﾀﾞ名の登録"));
-        QCOMPARE(ui.asked()[1].text, QStringLiteral("ﾌｫﾙﾀﾞ名を入力してください。"));
+        QCOMPARE(ui.asked()[1].text, QStringLiteral("ﾌｫﾙﾀﾞ名を")); // the box adds "入力してください。"
         QCOMPARE(ui.asked()[1].initial, QStringLiteral("/srv/data"));
         click(&dialog, QStringLiteral("cmdOK"));
         QCOMPARE(storeText(RegB::Settings()), storeText(m_fixture));
