@@ -1,6 +1,7 @@
 // The options window on its own: its controls are filled from the settings, edited by
 // name and confirmed or cancelled; the settings must then hold exactly the change.
 #include "ColorSwatch.h"
+#include "ControlLookup.h"
 #include "FileList.h"
 #include "KeyValueStore.h"
 #include "NameCodec.h"
@@ -29,15 +30,6 @@ namespace {
 const std::string kTest = "\x83\x65\x83\x58\x83\x67";
 const std::string kTool = "\x83\x63\x81\x5b\x83\x8b";
 const std::string kHyo = "\x95\x5c";
-
-template <typename T>
-T *child(QWidget *dialog, const QString &name)
-{
-    T *widget = dialog->findChild<T *>(name);
-    if (!widget)
-        qFatal("no control %s", qPrintable(name));
-    return widget;
-}
 
 // The settings as the store file would hold them, so a comparison covers every value.
 QByteArray storeText(const SettingsStore &settings)
