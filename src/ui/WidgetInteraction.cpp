@@ -1,5 +1,6 @@
 #include "WidgetInteraction.h"
 
+#include "HelperWindows.h"
 #include "Nx7CF.h"
 #include "Nx7FF.h"
 #include "Nx7IF.h"
@@ -25,6 +26,11 @@ void WidgetInteraction::critical(const QString &title, const QString &text)
 void WidgetInteraction::notice(const QString &title, const QString &text)
 {
     QMessageBox::information(boxParent(), title, text);
+}
+
+void WidgetInteraction::showText(const QString &title, const QString &text)
+{
+    HelperLib::KelText(boxParent(), title, text);
 }
 
 void WidgetInteraction::warning(const QString &title, const QString &text)
