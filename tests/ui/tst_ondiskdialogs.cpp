@@ -1,5 +1,5 @@
 // The attribute/time-stamp, sort and backup windows through their controls.
-#include "ControlLookup.h"
+#include "Controls.h"
 #include "FileList.h"
 #include "Nx7AF.h"
 #include "Nx7BF.h"

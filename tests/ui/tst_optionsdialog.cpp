@@ -1,7 +1,7 @@
 // The options window on its own: its controls are filled from the settings, edited by
 // name and confirmed or cancelled; the settings must then hold exactly the change.
 #include "ColorSwatch.h"
-#include "ControlLookup.h"
+#include "Controls.h"
 #include "FileList.h"
 #include "KeyValueStore.h"
 #include "NameCodec.h"
