@@ -165,6 +165,13 @@ std::string fromEdited(const QString &text, std::string_view original)
     return bytes + fromTyped(text.mid(start));
 }
 
+std::string fromShown(const QString &text, std::string_view original)
+{
+    if (text == display(original))
+        return std::string(original);
+    return fromEdited(text, original);
+}
+
 std::string asciiCase(std::string_view bytes, bool upper)
 {
     std::string out(bytes);

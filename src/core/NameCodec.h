@@ -21,6 +21,10 @@ std::string fromTyped(const QString &text);
 // text, except that each "\xHH" that stood in the shown original becomes its byte
 // again, so an undecodable byte survives an edit elsewhere in the name.
 std::string fromEdited(const QString &text, std::string_view original);
+// The bytes behind a text box that was filled with display(original): original itself
+// while the text still reads as it did, so a name in another encoding survives a
+// dialog that did not change it; fromEdited once the user changed the text.
+std::string fromShown(const QString &text, std::string_view original);
 
 // The name with its ASCII letters in upper (upper true) or lower case. Nothing else
 // changes: no other letter, and never the second byte of a CP932 character (in

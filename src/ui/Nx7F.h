@@ -145,6 +145,8 @@ private:
     void quit();
     void ToggleRollUp();
     void changeFilter();
+    // "ｵﾌﾟｼｮﾝ(&O)...": the options window; a changed list font or colour shows at once.
+    void mView12_Click();
     void showComponentVersions();
     void showAllDrives();
     // Puts the cursor on row index, scrolling when it is out of sight.

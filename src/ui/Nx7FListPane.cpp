@@ -2,6 +2,7 @@
 // cursor bar. Only the visible rows are ever drawn, whatever the folder's size.
 #include "Nx7F.h"
 
+#include "ColorRef.h"
 #include "FileList.h"
 #include "ListBox.h"
 #include "NameCodec.h"
@@ -13,26 +14,21 @@
 
 namespace {
 
-QColor colorOf(uint32_t ref)
-{
-    return QColor(int(ref & 0xFF), int((ref >> 8) & 0xFF), int((ref >> 16) & 0xFF));
-}
-
 // The text colour of a row, first match wins.
 QColor rowColor(uint32_t attributes)
 {
     const ColorTable &c = RegB::Settings().color;
     if (attributes & AttrSystem)
-        return colorOf(c[ColorSystem]);
+        return colorOfRef(c[ColorSystem]);
     if (attributes & AttrHidden)
-        return colorOf(c[ColorHidden]);
+        return colorOfRef(c[ColorHidden]);
     if (attributes & AttrReadOnly)
-        return colorOf(c[ColorReadOnly]);
+        return colorOfRef(c[ColorReadOnly]);
     if (attributes & AttrFolder)
-        return colorOf(c[ColorFolder]);
+        return colorOfRef(c[ColorFolder]);
     if (attributes & AttrVolume)
-        return colorOf(c[ColorVolume]);
-    return colorOf(c[ColorNormal]);
+        return colorOfRef(c[ColorVolume]);
+    return colorOfRef(c[ColorNormal]);
 }
 
 QString sizeColumnText(const FileEntry &e)
@@ -107,13 +103,13 @@ void Nx7F::DrawRow(QPainter &painter, ListBox *box, int index, int row)
 void Nx7F::paintList(ListBox *box, QPainter &painter, const QRect &dirty)
 {
     const ColorTable &colors = RegB::Settings().color;
-    painter.fillRect(dirty, colorOf(colors[ColorBackground]));
+    painter.fillRect(dirty, colorOfRef(colors[ColorBackground]));
     const FileList &files = MainB::Files();
     if (m_lineHeight == 0)
         return;
     if (files.count() == 0) {
         if (box == m_picName && !m_reading) {
-            painter.setPen(colorOf(colors[ColorNormal]));
+            painter.setPen(colorOfRef(colors[ColorNormal]));
             painter.drawText(0, painter.fontMetrics().ascent(), QStringLiteral("No Files."));
         }
         return;
@@ -125,7 +121,7 @@ void Nx7F::paintList(ListBox *box, QPainter &painter, const QRect &dirty)
     for (int row = fromRow; row <= toRow; ++row) {
         const int index = first + row;
         if (box == m_picName && index == files.cursor)
-            painter.fillRect(0, row * m_lineHeight, m_cursorBarWidth, m_lineHeight, colorOf(colors[ColorCursor]));
+            painter.fillRect(0, row * m_lineHeight, m_cursorBarWidth, m_lineHeight, colorOfRef(colors[ColorCursor]));
         DrawRow(painter, box, index, row);
     }
 }

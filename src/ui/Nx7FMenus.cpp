@@ -8,6 +8,7 @@
 #include "Interaction.h"
 #include "KeyCodes.h"
 #include "MessageTable.h"
+#include "Nx7OF.h"
 #include "SystemInformation.h"
 
 #include <QMenu>
@@ -94,6 +95,7 @@ void Nx7F::buildMenus()
         connect(toggle, &QAction::triggered, this, [this, entry] { toggleBar(entry); });
     }
     connect(action("mView9"), &QAction::triggered, this, &Nx7F::changeFilter);
+    connect(action("mView12"), &QAction::triggered, this, &Nx7F::mView12_Click);
     action("mView10")->setShortcut(Qt::Key_F5);
     connect(action("mView10"), &QAction::triggered, this, [this] { RefreshList(false); });
 
@@ -195,4 +197,13 @@ void Nx7F::changeFilter()
         return;
     files.displayFilter = answer.toUpper();
     RefreshList(false);
+}
+
+void Nx7F::mView12_Click()
+{
+    Nx7OF dialog(this);
+    if (dialog.exec() == QDialog::Accepted && dialog.listLookChanged()) {
+        ApplyListFont();
+        RedrawAll();
+    }
 }

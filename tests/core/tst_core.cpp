@@ -218,13 +218,19 @@ void TestCore::asciiCase()
 
 void TestCore::editedName_data()
 {
+    // bytes: the name made from the typed text; shown: the bytes behind a text box that
+    // showed original, which stay original's own while the text reads as it showed.
     QTest::addColumn<QByteArray>("original");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("undecodable byte kept") << QByteArray("a\xff.txt") << "b\\xFF.txt" << QByteArray("b\xff.txt");
-    QTest::newRow("escape typed anew") << QByteArray("a.txt") << "b\\x41" << QByteArray("b\\x41");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("undecodable byte kept") << QByteArray("a\xff.txt") << "b\\xFF.txt" << QByteArray("b\xff.txt")
+                                           << QByteArray("b\xff.txt");
+    QTest::newRow("escape typed anew") << QByteArray("a.txt") << "b\\x41" << QByteArray("b\\x41") << QByteArray("b\\x41");
     QTest::newRow("shift-jis becomes utf-8") << QByteArray("\x95\x5c.txt") << QString::fromUtf8("表2.txt")
-                                             << QByteArray("\xe8\xa1\xa8" "2.txt");
+                                             << QByteArray("\xe8\xa1\xa8" "2.txt") << QByteArray("\xe8\xa1\xa8" "2.txt");
+    QTest::newRow("shift-jis left as shown") << QByteArray("\x95\x5c.txt") << QString::fromUtf8("表.txt")
+                                             << QByteArray("\xe8\xa1\xa8.txt") << QByteArray("\x95\x5c.txt");
 }
 
 void TestCore::editedName()
@@ -232,7 +238,9 @@ void TestCore::editedName()
     QFETCH(QByteArray, original);
     QFETCH(QString, typed);
     QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, shown);
     QCOMPARE(NameCodec::fromEdited(typed, original.toStdString()), bytes.toStdString());
+    QCOMPARE(NameCodec::fromShown(typed, original.toStdString()), shown.toStdString());
 }
 
 void TestCore::messageText_data()

@@ -1,5 +1,6 @@
 // The main window driven by key events, mouse events, menu items and toolbar
 // buttons: cursor, marks, labels, scroll value, panels, and the commands reached.
+#include "ColorSwatch.h"
 #include "Components.h"
 #include "FileList.h"
 #include "KeyCodes.h"
@@ -11,6 +12,7 @@
 #include "TestEnvironment.h"
 #include "ToolbarDialog.h"
 #include "UriList.h"
+#include "WhenModal.h"
 #include "WindowPlacementRules.h"
 
 #include <QAction>
@@ -91,6 +93,7 @@ private slots:
     void toolbarLayout();
     void toolbarCustomiseIsKept();
     void viewMenuHidesTheBars();
+    void optionsApplyFontAndColoursAtOnce();
     void statusPanels();
     void clockChangesOncePerMinute();
     void splitterLimits();
@@ -724,6 +727,29 @@ void TestMainWindow::toolbarCustomiseIsKept()
     m_win->tb_Customize();
     QCOMPARE(m_win->toolbarLayout(), QStringLiteral("Move,Kill"));
     QCOMPARE(RegB::Settings().toolBar, std::string("Move,Kill"));
+}
+
+void TestMainWindow::optionsApplyFontAndColoursAtOnce()
+{
+    const int lineHeight = m_win->lineHeight();
+    bool optionsShown = false;
+    whenModal([&optionsShown](QWidget *modal) {
+        optionsShown = modal->objectName() == QLatin1String("Nx7OF");
+        if (!optionsShown) {
+            modal->close();
+            return;
+        }
+        modal->findChild<QLabel *>(QStringLiteral("lblFontSize0"))->setText(QString::number(RegB::Settings().oPoint * 2));
+        modal->findChild<ColorSwatch *>(QStringLiteral("lblColor0"))->setColorRef(0x0000FF);
+        modal->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    action("mView12")->trigger();
+    QVERIFY(optionsShown);
+    QVERIFY(m_win->lineHeight() > lineHeight);
+    QVERIFY(m_win->visibleRows() < kRows);
+    // The list background is the new colour without a re-read or a restart.
+    const QImage shown = widget("picName")->grab().toImage();
+    QCOMPARE(shown.pixelColor(shown.width() - 2, shown.height() - 2), QColor(255, 0, 0));
 }
 
 void TestMainWindow::viewMenuHidesTheBars()
