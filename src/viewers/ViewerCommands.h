@@ -1,5 +1,6 @@
 #pragma once
 // The main program's ways into the text viewer and the dump.
+#include <functional>
 #include <string>
 
 class QWidget;
