@@ -60,6 +60,14 @@ void selectRowNamed(Nx7VF &window, const QString &name)
     QFAIL(qPrintable("no row " + name));
 }
 
+// Opens and closes the pop-up menu mP, which decides whether mUnPack is offered.
+void popUpMenu(Nx7VF &window)
+{
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), window.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&window, &menu);
+    window.findChild<QMenu *>(QStringLiteral("mP"))->close();
+}
+
 Nx7EF *openViewer()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -188,9 +196,7 @@ void TestNx7VFArchive::extractAndView()
         QTest::mouseDClick(window->lvInfo()->viewport(), Qt::LeftButton, {}, cell.center());
     } else {
         // The pop-up menu offers the item once a row is selected.
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), window->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(window, &menu);
-        window->findChild<QMenu *>(QStringLiteral("mP"))->close();
+        popUpMenu(*window);
         auto *unpack = window->findChild<QAction *>(QStringLiteral("mUnPack"));
         QCOMPARE(unpack->text(), QStringLiteral("復元して表示(&U)"));
         QVERIFY(unpack->isEnabled());
@@ -210,9 +216,7 @@ void TestNx7VFArchive::nothingSelectedIsMessage22()
     ScriptedInteraction user;
     Nx7VF *window = Nx7VF::VB4LhaInfo(m_archive, m_owner);
     QCOMPARE(window->SelectedItemText(), QString());
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), window->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(window, &menu);
-    window->findChild<QMenu *>(QStringLiteral("mP"))->close();
+    popUpMenu(*window);
     QVERIFY(!window->findChild<QAction *>(QStringLiteral("mUnPack"))->isEnabled());
     window->mUnPack_Click(); // as the double-click on no row
     QCOMPARE(user.criticalTexts(), QStringList{QStringLiteral("選択されていません。")});
@@ -254,10 +258,8 @@ void TestNx7VFArchive::cabListingIsModalAndLeavesOwnerEnabled()
         names = columnTexts(*window, 0);
         ownerEnabled = m_owner->isEnabled();
         selectRowNamed(*window, QStringLiteral("one.txt"));
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), window->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(window, &menu);
+        popUpMenu(*window);
         unpackOffered = window->findChild<QAction *>(QStringLiteral("mUnPack"))->isEnabled();
-        window->findChild<QMenu *>(QStringLiteral("mP"))->close();
         window->close();
     });
     Nx7VF::vbCabInfo(archive, m_owner);
