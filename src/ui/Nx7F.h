@@ -109,6 +109,7 @@ private:
     void connectSystemMenus();
     void registerInfoCommands();
     void registerListingCommands();
+    void registerToolCommands();
 
     // List pane.
     void ApplyListFont();
