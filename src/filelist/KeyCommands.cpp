@@ -97,6 +97,26 @@ KeyCommand SpecialCommand(int keyCode, int shift, const CursorRow &row)
     }
 }
 
+std::optional<Component> ArchiveComponentOf(std::string_view name)
+{
+    const std::string ext = upperExtension(name);
+    static const std::array<std::pair<const char *, Component>, 4> archives{{
+        {"LZH", Component::Unlha}, {"ZIP", Component::Unzip}, {"ISH", Component::Ish}, {"CAB", Component::Cab}}};
+    for (const auto &[archiveExt, component] : archives)
+        if (ext == archiveExt)
+            return component;
+    return std::nullopt;
+}
+
+bool IsPictureName(std::string_view name)
+{
+    const std::string ext = upperExtension(name);
+    for (const char *picture : {"BMP", "RLE", "ICO", "CUR", "WMF", "EMF", "GIF", "JPG", "JPEG"})
+        if (ext == picture)
+            return true;
+    return false;
+}
+
 KeyCommand OpenCommand(int shift, const CursorRow &row, std::string_view name, bool launchOnEnter)
 {
     using C = KeyCommand;
@@ -113,15 +133,10 @@ KeyCommand OpenCommand(int shift, const CursorRow &row, std::string_view name, b
     if (shift != 0)
         return C::None;
 
-    const std::string ext = upperExtension(name);
-    static const std::array<std::pair<const char *, Component>, 4> archives{{
-        {"LZH", Component::Unlha}, {"ZIP", Component::Unzip}, {"ISH", Component::Ish}, {"CAB", Component::Cab}}};
-    for (const auto &[archiveExt, component] : archives)
-        if (ext == archiveExt)
-            return when(ComponentPresent(component), C::ListArchive);
-    for (const char *picture : {"BMP", "RLE", "ICO", "CUR", "WMF", "EMF", "GIF", "JPG", "JPEG"})
-        if (ext == picture)
-            return C::ShowPicture;
+    if (const std::optional<Component> component = ArchiveComponentOf(name))
+        return when(ComponentPresent(*component), C::ListArchive);
+    if (IsPictureName(name))
+        return C::ShowPicture;
     return launchOnEnter ? C::StartByType : C::ViewFile;
 }
 

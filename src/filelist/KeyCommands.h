@@ -3,6 +3,9 @@
 // each with its condition on the cursor row, and the rules of Enter. Deciding is
 // separate from running, so the tables hold for keys, the toolbar, the menus and the
 // mouse alike, and a command that is not there yet simply has no handler.
+#include "Components.h"
+
+#include <optional>
 #include <string_view>
 
 enum class KeyCommand {
@@ -34,6 +37,10 @@ namespace MainB {
 KeyCommand LetterCommand(int keyCode, int shift, const CursorRow &row);
 // Every other key.
 KeyCommand SpecialCommand(int keyCode, int shift, const CursorRow &row);
+// The component that lists an archive named name (LZH, ZIP, ISH, CAB by extension).
+std::optional<Component> ArchiveComponentOf(std::string_view name);
+// True when name's extension is one the picture viewer shows (BMP, GIF, JPG, ...).
+bool IsPictureName(std::string_view name);
 // Enter and the double-click on the cursor row named name; launchOnEnter is "OEntr".
 KeyCommand OpenCommand(int shift, const CursorRow &row, std::string_view name, bool launchOnEnter);
 

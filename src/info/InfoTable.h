@@ -16,8 +16,9 @@ enum class InfoMode : int16_t {
 };
 
 struct InfoColumn {
-    // The width unit: A the width of "A", W the width of "#,###,###,##0"; Auto fits.
-    enum class Unit { Auto, A, W };
+    // The width unit: A the width of "A", W the width of "#,###,###,##0", HalfW half of
+    // it, D the width of "####/##/##"; Auto fits.
+    enum class Unit { Auto, A, W, HalfW, D };
     QString title;
     Unit unit = Unit::Auto;
     int units = 0;
@@ -27,7 +28,7 @@ struct InfoColumn {
 struct InfoRow {
     QStringList cells;  // the text, then the sub-items
     int image = 1;      // index into the window's images (drive kinds in mode 9)
-    std::string path;   // mode 4: the file, for dragging out (bytes)
+    std::string path;   // mode 4: the file, for dragging out; modes 6, 7: the member (bytes)
 };
 
 // The percentage bar's part and whole.

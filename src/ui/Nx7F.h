@@ -109,6 +109,7 @@ private:
     void registerLaunchCommands();
     void connectSystemMenus();
     void registerInfoCommands();
+    void registerListingCommands();
     void registerToolCommands();
 
     // List pane.

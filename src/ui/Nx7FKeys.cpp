@@ -74,6 +74,7 @@ void Nx7F::registerCommands()
     registerOnDiskCommands();
     setDropHandler(MiscB::DropFiles);
     registerInfoCommands();
+    registerListingCommands();
 
     // Packing says whether the new archive or encoding landed in the shown folder.
     for (const auto &[command, pack] : {std::pair{C::PackLzh, &ArcB::PackLzh}, std::pair{C::MakeIsh, &ArcB::MakeIsh},

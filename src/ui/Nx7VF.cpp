@@ -75,6 +75,13 @@ Nx7VF::Nx7VF(QWidget *parent)
     m_views->setCurrentWidget(m_lvInfo);
     connect(m_lvInfo, &QAbstractItemView::clicked, this, &Nx7VF::lvInfo_Click);
     connect(m_lvIcons, &QAbstractItemView::clicked, this, &Nx7VF::lvInfo_Click);
+    connect(m_lvInfo->header(), &QHeaderView::sectionClicked, this, &Nx7VF::lvInfo_ColumnClick);
+    const auto unpackOnDoubleClick = [this] {
+        if (m_table.mode == InfoMode::LhaInfo)
+            mUnPack_Click();
+    };
+    connect(m_lvInfo, &QAbstractItemView::doubleClicked, this, unpackOnDoubleClick);
+    connect(m_lvIcons, &QAbstractItemView::doubleClicked, this, unpackOnDoubleClick);
 
     const auto label = [this](const char *name) {
         auto *l = new QLabel(this);
@@ -133,6 +140,7 @@ void Nx7VF::buildMenu()
     QAction *unpack = m_mP->addAction(QStringLiteral("復元して表示(&U)"));
     unpack->setObjectName(QStringLiteral("mUnPack"));
     unpack->setEnabled(false);
+    connect(unpack, &QAction::triggered, this, &Nx7VF::mUnPack_Click);
     QAction *icons = m_mP->addAction(QStringLiteral("ｱｲｺﾝ一覧(&I)"));
     icons->setObjectName(QStringLiteral("mIcon"));
     icons->setEnabled(false);
@@ -202,11 +210,14 @@ void Nx7VF::applyColumnWidths()
     const QFontMetrics metrics(m_lvInfo->font());
     const int a = metrics.horizontalAdvance(QLatin1Char('A'));
     const int w = metrics.horizontalAdvance(QStringLiteral("#,###,###,##0"));
+    const int d = metrics.horizontalAdvance(QStringLiteral("####/##/##"));
     for (int column = 0; column < int(m_table.columns.size()); ++column) {
         const InfoColumn &c = m_table.columns[size_t(column)];
         switch (c.unit) {
         case InfoColumn::Unit::A: m_lvInfo->setColumnWidth(column, c.units * a); break;
         case InfoColumn::Unit::W: m_lvInfo->setColumnWidth(column, c.units * w); break;
+        case InfoColumn::Unit::HalfW: m_lvInfo->setColumnWidth(column, c.units * w / 2); break;
+        case InfoColumn::Unit::D: m_lvInfo->setColumnWidth(column, c.units * d); break;
         case InfoColumn::Unit::Auto:
             if (m_table.rows.size() <= size_t(kMeasuredRows))
                 m_lvInfo->resizeColumnToContents(column);

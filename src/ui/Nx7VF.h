@@ -28,6 +28,12 @@ public:
     // window; the window deletes itself when closed.
     static void showTable(InfoTable table, QWidget *parent);
 
+    // The LZH listing of archivePath (mode 6): beside owner, which takes no input until
+    // the window closes. Returns the window, which deletes itself when closed.
+    static Nx7VF *VB4LhaInfo(const std::string &archivePath, QWidget *owner);
+    // The CAB listing of archivePath (mode 7), modal.
+    static void vbCabInfo(const std::string &archivePath, QWidget *owner);
+
     // Fills the window without showing it (tests, and showTable).
     void fill(InfoTable table);
     const InfoTable &table() const { return m_table; }
@@ -41,6 +47,12 @@ public:
     QTreeView *lvInfo() const { return m_lvInfo; }
     QSortFilterProxyModel *sortedRows() const { return m_sorted; }
 
+    // The first selected row's text; empty when no row is selected.
+    QString SelectedItemText() const;
+    // mUnPack and the double-click in mode 6: extracts the selected member into a
+    // private folder and shows it in the picture or the text viewer.
+    void mUnPack_Click();
+
     // Closing (cmdOK, Esc, the close button) remembers the placement.
     void done(int result) override;
 
@@ -53,6 +65,8 @@ private:
     void applyColumnWidths();
     void showOwnIcon();
     void lvInfo_Click(const QModelIndex &index);
+    void lvInfo_ColumnClick(int column);
+    const InfoRow *selectedRow() const;
 
     InfoTable m_table;
     InfoModel *m_model = nullptr;
@@ -67,4 +81,6 @@ private:
     PercentBar *m_picPer = nullptr;
     QPushButton *m_cmdOK = nullptr;
     QMenu *m_mP = nullptr;
+    std::string m_archivePath;                       // mode 6: the listed archive
+    Qt::SortOrder m_arcOrder = Qt::AscendingOrder; // flips at each column click
 };

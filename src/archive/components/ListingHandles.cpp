@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <map>
+#include <optional>
 #include <memory>
 #include <mutex>
 
@@ -12,8 +13,9 @@ namespace {
 
 struct Listing
 {
-    std::vector<ArchiveMemberInfo> members;
+    std::vector<MemberFacts> members;
     size_t next = 0;
+    std::optional<size_t> current;
     Wildcard pattern{QStringLiteral("*")};
 };
 
@@ -30,23 +32,26 @@ Listing *find(ArchiveHandle handle)
 int nextMatch(Listing &listing, ArchiveMemberInfo *info)
 {
     while (listing.next < listing.members.size()) {
-        const ArchiveMemberInfo &member = listing.members[listing.next++];
+        const ArchiveMemberInfo member = makeMemberInfo(listing.members[listing.next]);
         std::string_view name(member.fileName);
+        const size_t index = listing.next++;
         const size_t slash = name.rfind('/');
         if (slash != std::string_view::npos)
             name.remove_prefix(slash + 1);
         if (listing.pattern.matches(name)) {
+            listing.current = index;
             if (info)
                 *info = member;
             return 0;
         }
     }
+    listing.current.reset();
     return -1;
 }
 
 } // namespace
 
-ArchiveHandle open(std::vector<ArchiveMemberInfo> members)
+ArchiveHandle open(std::vector<MemberFacts> members)
 {
     std::lock_guard lock(g_mutex);
     auto listing = std::make_unique<Listing>();
@@ -78,6 +83,17 @@ int close(ArchiveHandle handle)
 {
     std::lock_guard lock(g_mutex);
     return g_listings.erase(handle) ? 0 : -1;
+}
+
+int currentFacts(ArchiveHandle handle, MemberFacts *facts)
+{
+    std::lock_guard lock(g_mutex);
+    const Listing *listing = find(handle);
+    if (!listing || !listing->current)
+        return -1;
+    if (facts)
+        *facts = listing->members[*listing->current];
+    return 0;
 }
 
 } // namespace ListingHandles

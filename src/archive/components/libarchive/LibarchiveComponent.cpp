@@ -150,7 +150,7 @@ ArchiveHandle openListing(LibarchiveFormat format, const std::string &path)
     std::string error, method;
     if (!reader.open(path, error))
         return 0;
-    std::vector<ArchiveMemberInfo> members;
+    std::vector<MemberFacts> members;
     MemberEntry entry;
     while (reader.next(entry, method, error)) {
         MemberFacts facts;
@@ -160,7 +160,7 @@ ArchiveHandle openListing(LibarchiveFormat format, const std::string &path)
         facts.dosDateTime = DosTime::fromUnix(entry.modified.value_or(0));
         facts.attribute = folder ? "---D-" : (entry.mode && !(*entry.mode & 0200)) ? "R---A" : "----A";
         facts.method = method;
-        members.push_back(makeMemberInfo(facts));
+        members.push_back(std::move(facts));
     }
     return ListingHandles::open(std::move(members));
 }

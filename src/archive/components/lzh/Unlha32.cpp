@@ -169,9 +169,9 @@ ArchiveHandle UnlhaOpenArchive(void *, const std::string &path, int)
     std::string error;
     if (!archive.open(path, error))
         return 0;
-    std::vector<ArchiveMemberInfo> members;
+    std::vector<MemberFacts> members;
     for (const Lzh::MemberHeader &header : archive.members())
-        members.push_back(makeMemberInfo(factsOf(header)));
+        members.push_back(factsOf(header));
     return ListingHandles::open(std::move(members));
 }
 
