@@ -73,6 +73,7 @@ void Nx7F::registerCommands()
     registerOnDiskCommands();
     setDropHandler(MiscB::DropFiles);
     registerInfoCommands();
+    registerDriveCommands();
 
     // The viewers of the cursor file.
     setCommandHandler(C::ViewFile, [this](int, int) { MainB::ViewFile(MainB::CursorPath(), false, this); });
