@@ -57,7 +57,11 @@ int write(const std::string &mountPoint, const std::string &label)
     // The kernel reads a whole FSLABEL_MAX buffer whatever the label's length.
     char buffer[FSLABEL_MAX] = {};
     std::memcpy(buffer, label.data(), label.size());
-    const int result = ::ioctl(fd, FS_IOC_SETFSLABEL, buffer) == 0 ? 0 : errno;
+    int result = ::ioctl(fd, FS_IOC_SETFSLABEL, buffer) == 0 ? 0 : errno;
+    // The file system only marks its superblock dirty: a medium pulled out next would
+    // lose the new label.
+    if (result == 0 && ::syncfs(fd) != 0)
+        result = errno;
     ::close(fd);
     return result;
 }
