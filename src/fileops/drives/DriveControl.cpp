@@ -14,7 +14,7 @@ public:
     DriveResult setLabel(const Drive &drive, const std::string &label) override
     {
         if (!KernelLabel::fits(drive.fsType, label))
-            return {-4, QStringLiteral("The label is longer than a %1 file system can hold.")
+            return {-4, QStringLiteral("%1 のﾌｧｲﾙｼｽﾃﾑには長すぎるﾗﾍﾞﾙです。")
                             .arg(QString::fromStdString(drive.fsType))};
         const int error = KernelLabel::write(drive.mountPoint, label);
         if (error == 0)

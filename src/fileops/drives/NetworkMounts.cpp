@@ -168,7 +168,7 @@ DriveResult connect(const QString &location, std::string &path)
     } else {
         path = localPath(file);
         if (path.empty())
-            result = {75, QStringLiteral("gvfs has no local folder for ") + location};
+            result = {75, location + QStringLiteral(" にはﾛｰｶﾙのﾌｫﾙﾀﾞがありません (gvfs)。")};
     }
     g_object_unref(file);
     return result;

@@ -36,7 +36,7 @@ DriveResult failure(const QDBusError &error)
 
 DriveResult noBus()
 {
-    return {68, QStringLiteral("UDisks2: the system bus cannot be reached")};
+    return {68, QStringLiteral("ｼｽﾃﾑ ﾊﾞｽに接続できません (UDisks2)。")};
 }
 
 QDBusMessage call(const QString &path, const QString &interface, const QString &method, const QVariantList &arguments)
@@ -65,7 +65,7 @@ QString blockObject(const std::string &device, DriveResult &result)
     }
     const auto objects = qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().value(0));
     if (objects.isEmpty()) {
-        result = {68, QStringLiteral("UDisks2 does not know ") + QString::fromLocal8Bit(device.c_str())};
+        result = {68, QString::fromLocal8Bit(device.c_str()) + QStringLiteral(" は UDisks2 にありません。")};
         return {};
     }
     return objects.first().path();
