@@ -124,11 +124,17 @@ void EjectDrive(const std::function<void()> &refreshList)
         MainB::ChangeFolder(MainB::ParentFolderOf(drive.mountPoint), true);
         refreshList();
     }
+    RunDriveOperation([&] { return driveControl().eject(drive); });
+}
+
+bool RunDriveOperation(const std::function<DriveResult()> &operation)
+{
     interaction().setBusy(true);
-    const DriveResult result = driveControl().eject(drive);
+    const DriveResult result = operation();
     interaction().setBusy(false);
     if (!result.ok())
         MainB::ShowMessageWithReason(result.error, result.reason);
+    return result.ok();
 }
 
 } // namespace MiscB

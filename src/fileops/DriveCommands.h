@@ -1,6 +1,8 @@
 #pragma once
 // The commands on whole drives: the volume label (V), disk copy, format and eject.
 // Drives are chosen by the letters they were given for the run.
+#include "DriveResult.h"
+
 #include <functional>
 #include <string>
 
@@ -25,5 +27,9 @@ void FormatDrive(const std::function<void()> &refreshList);
 // Asks for a drive and ejects it. A shown folder on that drive first gives way to the
 // folder that holds the mount point (this process would keep the mount busy).
 void EjectDrive(const std::function<void()> &refreshList);
+
+// Runs a drive operation under the busy pointer and shows its failure with the
+// system's reason; true when it succeeded.
+bool RunDriveOperation(const std::function<DriveResult()> &operation);
 
 } // namespace MiscB

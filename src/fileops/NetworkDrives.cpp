@@ -1,5 +1,6 @@
 #include "NetworkDrives.h"
 
+#include "DriveCommands.h"
 #include "DriveControl.h"
 #include "FileList.h"
 #include "Interaction.h"
@@ -31,13 +32,8 @@ void ConnectNetworkDrive(const std::function<void()> &refreshList)
         || location.trimmed().isEmpty())
         return;
     std::string path;
-    interaction().setBusy(true);
-    const DriveResult result = driveControl().connect(location.trimmed(), path);
-    interaction().setBusy(false);
-    if (!result.ok()) {
-        MainB::ShowMessageWithReason(result.error, result.reason);
+    if (!RunDriveOperation([&] { return driveControl().connect(location.trimmed(), path); }))
         return;
-    }
     MainB::ChangeFolder(path, true);
     refreshList();
 }
@@ -62,11 +58,7 @@ void DisconnectNetworkDrive(const std::function<void()> &refreshList)
         MainB::ChangeFolder(RegB::HomeFolder(), true);
         refreshList();
     }
-    interaction().setBusy(true);
-    const DriveResult result = driveControl().disconnect(mount);
-    interaction().setBusy(false);
-    if (!result.ok())
-        MainB::ShowMessageWithReason(result.error, result.reason);
+    RunDriveOperation([&] { return driveControl().disconnect(mount); });
 }
 
 } // namespace MiscB

@@ -16,6 +16,7 @@
 
 #include <QTest>
 #include <cerrno>
+#include <memory>
 #include <sys/stat.h>
 
 namespace {
@@ -102,6 +103,10 @@ private slots:
 
 private:
     void installTool(const std::string &name);
+    // A scratch file system of kind mounted on folder (made here) and its drive letter;
+    // null with the reason when this system does not allow it.
+    std::unique_ptr<ScratchMount> scratchDrive(ScratchMount::Kind kind, const std::string &folder, char &letter,
+                                               QString &skip);
 
     TestEnvironment m_env;
     std::string m_root;
@@ -143,6 +148,26 @@ void TestDriveCommands::installTool(const std::string &name)
                                 + "/" + name + ".args'\n"));
     QVERIFY(::chmod(tool.c_str(), 0755) == 0);
     std::remove((m_env.root() + "/" + name + ".args").c_str());
+}
+
+std::unique_ptr<ScratchMount> TestDriveCommands::scratchDrive(ScratchMount::Kind kind, const std::string &folder,
+                                                             char &letter, QString &skip)
+{
+    if (!makeFolder(folder)) {
+        skip = QStringLiteral("cannot make the mount point");
+        return nullptr;
+    }
+    auto mount = std::make_unique<ScratchMount>(kind, folder, folder + ".img", QStringLiteral("SCRATCH"));
+    if (!mount->mounted()) {
+        skip = mount->skipReason();
+        return nullptr;
+    }
+    letter = letterOf(folder);
+    if (!letter) {
+        skip = QStringLiteral("the scratch mount got no drive letter (more than 24 drives)");
+        return nullptr;
+    }
+    return mount;
 }
 
 void TestDriveCommands::typeFolder_data()
@@ -307,14 +332,12 @@ void TestDriveCommands::diskToolMissingOrStarted()
 void TestDriveCommands::formatStartsTheToolOnTheDevice()
 {
     const std::string folder = m_env.root() + "/mnt-format";
-    QVERIFY(makeFolder(folder));
-    ScratchMount mount(ScratchMount::Kind::Ext4, folder, m_env.root() + "/format.img", QStringLiteral("FMT"));
-    if (!mount.mounted())
-        QSKIP(qPrintable(mount.skipReason()));
+    char letter = 0;
+    QString skip;
+    const auto mount = scratchDrive(ScratchMount::Kind::Ext4, folder, letter, skip);
+    if (!mount)
+        QSKIP(qPrintable(skip));
     const Drive drive = Drives::mountOf(folder);
-    const char letter = letterOf(folder);
-    if (!letter)
-        QSKIP("the scratch mount got no drive letter (more than 24 drives)");
     installTool("gnome-disks");
     ShowFolder(folder);
 
@@ -330,13 +353,11 @@ void TestDriveCommands::formatStartsTheToolOnTheDevice()
 void TestDriveCommands::formatRefusesADriveWithoutDevice()
 {
     const std::string folder = m_env.root() + "/mnt-tmpfs";
-    QVERIFY(makeFolder(folder));
-    ScratchMount mount(ScratchMount::Kind::Tmpfs, folder);
-    if (!mount.mounted())
-        QSKIP(qPrintable(mount.skipReason()));
-    const char letter = letterOf(folder);
-    if (!letter)
-        QSKIP("the scratch mount got no drive letter (more than 24 drives)");
+    char letter = 0;
+    QString skip;
+    const auto mount = scratchDrive(ScratchMount::Kind::Tmpfs, folder, letter, skip);
+    if (!mount)
+        QSKIP(qPrintable(skip));
     installTool("gnome-disks");
     ScriptedInteraction ui;
     ui.typeText(QString(QLatin1Char(letter)));
@@ -350,13 +371,11 @@ void TestDriveCommands::formatRefusesADriveWithoutDevice()
 void TestDriveCommands::ejectLeavesTheMediumFirst()
 {
     const std::string folder = m_env.root() + "/mnt-eject";
-    QVERIFY(makeFolder(folder));
-    ScratchMount mount(ScratchMount::Kind::Tmpfs, folder);
-    if (!mount.mounted())
-        QSKIP(qPrintable(mount.skipReason()));
-    const char letter = letterOf(folder);
-    if (!letter)
-        QSKIP("the scratch mount got no drive letter (more than 24 drives)");
+    char letter = 0;
+    QString skip;
+    const auto mount = scratchDrive(ScratchMount::Kind::Tmpfs, folder, letter, skip);
+    if (!mount)
+        QSKIP(qPrintable(skip));
     QVERIFY(makeFolder(folder + "/deep"));
     ShowFolder(folder + "/deep");
 

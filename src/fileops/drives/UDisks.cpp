@@ -55,6 +55,10 @@ QDBusError errorOf(const QDBusMessage &reply)
 // The block object of device, or an empty path with the failure.
 QString blockObject(const std::string &device, DriveResult &result)
 {
+    if (!QDBusConnection::systemBus().isConnected()) {
+        result = noBus();
+        return {};
+    }
     const QVariantMap spec{{QStringLiteral("path"), QString::fromLocal8Bit(device.c_str())}};
     const QDBusMessage reply = call(QStringLiteral("/org/freedesktop/UDisks2/Manager"),
                                     QStringLiteral("org.freedesktop.UDisks2.Manager"), QStringLiteral("ResolveDevice"),
@@ -92,8 +96,6 @@ DriveResult run(const QString &path, const QString &interface, const QString &me
 
 DriveResult setLabel(const std::string &device, const QString &label)
 {
-    if (!QDBusConnection::systemBus().isConnected())
-        return noBus();
     DriveResult result;
     const QString block = blockObject(device, result);
     if (block.isEmpty())
@@ -103,8 +105,6 @@ DriveResult setLabel(const std::string &device, const QString &label)
 
 DriveResult eject(const std::string &device)
 {
-    if (!QDBusConnection::systemBus().isConnected())
-        return noBus();
     DriveResult result;
     const QString block = blockObject(device, result);
     if (block.isEmpty())

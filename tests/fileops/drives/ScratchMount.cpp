@@ -1,24 +1,18 @@
 #include "ScratchMount.h"
 
-#include <QProcess>
+#include "RunProgram.h"
+
 #include <QStandardPaths>
 #include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
 
-bool run(const QString &program, const QStringList &arguments, QString *output = nullptr)
+// The tools live in /sbin or /usr/sbin, which a user's PATH may leave out.
+bool run(const QString &tool, const QStringList &arguments, QByteArray *output = nullptr)
 {
-    const QString path = QStandardPaths::findExecutable(program, {"/usr/sbin", "/sbin", "/usr/bin", "/bin"});
-    if (path.isEmpty())
-        return false;
-    QProcess process;
-    process.start(path, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return false;
-    if (output)
-        *output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    return true;
+    const QString path = QStandardPaths::findExecutable(tool, {"/usr/sbin", "/sbin", "/usr/bin", "/bin"});
+    return !path.isEmpty() && runProgram(path, arguments, output);
 }
 
 } // namespace
@@ -57,7 +51,7 @@ ScratchMount::~ScratchMount()
 
 QString ScratchMount::labelOnDisk() const
 {
-    QString label;
+    QByteArray label;
     run(QStringLiteral("blkid"), {"-p", "-s", "LABEL", "-o", "value", QString::fromStdString(m_image)}, &label);
-    return label;
+    return QString::fromUtf8(label).trimmed();
 }
