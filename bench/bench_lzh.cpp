@@ -2,7 +2,7 @@
 // already-compressed data) against gzip -6 on the same files in the same run, and
 // unpacking against lhasa. Prints time_ratio, size_ratio (ours / gzip) and
 // unpack_ratio (ours / lhasa); lower is better.
-#include "Unlha32.h"
+#include "lzh/Unlha32.h"
 
 #include <QByteArray>
 #include <QDir>

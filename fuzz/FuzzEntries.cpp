@@ -1,8 +1,8 @@
 #include "FuzzEntries.h"
 
-#include "IshDecoder.h"
-#include "LhDecoder.h"
-#include "LzhArchive.h"
+#include "ish/IshDecoder.h"
+#include "lzh/LhDecoder.h"
+#include "lzh/LzhArchive.h"
 
 #include <string>
 #include <string_view>

@@ -72,6 +72,9 @@ public:
     // (this and every later one), No (keep it, skip the new one) or Cancel. By default
     // the yes/all/no/cancel question naming both files' sizes and times.
     virtual Answer replaceFile(const std::string &target, const struct stat &existing, const struct stat &incoming);
+    // A read-only text in a window of its own that stays open beside the program (an
+    // archiver's output); by default a notice.
+    virtual void showText(const QString &title, const QString &text) { notice(title, text); }
     virtual void beep() = 0;
     virtual void setBusy(bool busy) = 0;
     virtual void statusText(const QString &text) = 0;

@@ -1,6 +1,6 @@
 #include "KeyInfo.h"
 
-#include "archive/ArchiverVersion.h"
+#include "archive/components/ArchiverVersion.h"
 #include "Components.h"
 
 #include <archive.h>

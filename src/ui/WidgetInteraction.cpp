@@ -1,6 +1,7 @@
 #include "WidgetInteraction.h"
 
 #include "FolderChooser.h"
+#include "HelperWindows.h"
 #include "Nx7CF.h"
 #include "Nx7FF.h"
 #include "Nx7IF.h"
@@ -28,6 +29,11 @@ void WidgetInteraction::critical(const QString &title, const QString &text)
 void WidgetInteraction::notice(const QString &title, const QString &text)
 {
     QMessageBox::information(boxParent(), title, text);
+}
+
+void WidgetInteraction::showText(const QString &title, const QString &text)
+{
+    HelperLib::KelText(boxParent(), title, text);
 }
 
 void WidgetInteraction::warning(const QString &title, const QString &text)

@@ -27,6 +27,7 @@ public:
     bool getFind(bool withPlace, FindAnswer &answer) override;
     bool getCopyDestination(int entryKind, bool move, std::string &folder, bool &noConfirmation) override;
     int chooseFromList(const QString &title, const QStringList &items, int current) override;
+    void showText(const QString &title, const QString &text) override;
     void beep() override;
     void setBusy(bool busy) override;
     void statusText(const QString &text) override;

@@ -11,7 +11,7 @@ class ScriptedInteraction final : public Interaction
 public:
     struct Asked {
         QString kind;  // "critical", "notice", "warning", "question", "text", "folder", "drive", "browse",
-                       // "password", "destination", "list", "find"
+                       // "password", "destination", "list", "find", "output"
         QString title; // a destination: "ｺﾋﾟｰ" or "移動", as the dialog's caption
         QString text;  // the message or prompt
         QString initial;
@@ -72,6 +72,10 @@ public:
     bool getCopyDestination(int entryKind, bool move, std::string &folder, bool &noConfirmation) override;
     // Recorded with the items joined by "\n" as its text and the current item as initial.
     int chooseFromList(const QString &title, const QStringList &items, int current) override;
+    void showText(const QString &title, const QString &text) override
+    {
+        m_asked.push_back({QStringLiteral("output"), title, text, {}});
+    }
     void beep() override { ++m_beeps; }
     void setBusy(bool busy) override { m_busy = busy; }
     void statusText(const QString &text) override { m_status << text; }

@@ -4,11 +4,11 @@
 // text and exits with its result. Before an unpacked file replaces one already there
 // it asks on the terminal; without a terminal on stdin it never replaces (each such
 // file is reported as skipped and the result is non-zero).
-#include "Cab32.h"
-#include "Ish32.h"
-#include "Unlha32.h"
+#include "libarchive/Cab32.h"
+#include "ish/Ish32.h"
+#include "lzh/Unlha32.h"
 #include "TerminalInteraction.h"
-#include "Unzip32.h"
+#include "libarchive/Unzip32.h"
 
 #include <clocale>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The extractor at the front of a self-extracting LZH program: it reads the archive
 // appended to its own file and extracts it into the folder given, else the current one.
 #include "ArchiverOutput.h"
-#include "LzhExtraction.h"
+#include "lzh/LzhExtraction.h"
 
 #include <climits>
 #include <clocale>

@@ -7,11 +7,11 @@
 #include "ArchiveMemberInfo.h"
 #include "ArchiverOutput.h"
 #include "ArchiverResult.h"
-#include "Cab32.h"
-#include "Ish32.h"
-#include "Crc16.h"
-#include "Unlha32.h"
-#include "Unzip32.h"
+#include "libarchive/Cab32.h"
+#include "ish/Ish32.h"
+#include "lzh/Crc16.h"
+#include "lzh/Unlha32.h"
+#include "libarchive/Unzip32.h"
 
 #include <QDir>
 #include <QTemporaryDir>

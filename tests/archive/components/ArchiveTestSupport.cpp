@@ -1,9 +1,9 @@
 #include "ArchiveTestSupport.h"
 
-#include "ByteIo.h"
-#include "Crc16.h"
-#include "LzhWriter.h"
-#include "Unlha32.h"
+#include "lzh/ByteIo.h"
+#include "lzh/Crc16.h"
+#include "lzh/LzhWriter.h"
+#include "lzh/Unlha32.h"
 
 #include <QDir>
 #include <QProcess>

@@ -3,12 +3,12 @@
 // appears under its final name.
 #include "ArchiveTestSupport.h"
 
-#include "Cab32.h"
-#include "Ish32.h"
+#include "libarchive/Cab32.h"
+#include "ish/Ish32.h"
 #include "OutputFile.h"
 #include "ScriptedInteraction.h"
 #include "NameCodec.h"
-#include "Unzip32.h"
+#include "libarchive/Unzip32.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -5,9 +5,9 @@
 #include "ArchiveTestSupport.h"
 
 #include "ArchiverResult.h"
-#include "Crc16.h"
-#include "LzhArchive.h"
-#include "LzhHeader.h"
+#include "lzh/Crc16.h"
+#include "lzh/LzhArchive.h"
+#include "lzh/LzhHeader.h"
 
 #include <QCryptographicHash>
 #include <QTemporaryDir>

@@ -1,13 +1,13 @@
 // The LZH building blocks: CRC, header levels 0-2, the -lh5- packer and decoder,
 // and how the decoder meets damaged streams.
 #include "ArchiveTestSupport.h"
-#include "Crc16.h"
-#include "HuffmanLengths.h"
-#include "LhDecoder.h"
-#include "LhEncoder.h"
-#include "LzhArchive.h"
-#include "LzhHeader.h"
-#include "LzhWriter.h"
+#include "lzh/Crc16.h"
+#include "lzh/HuffmanLengths.h"
+#include "lzh/LhDecoder.h"
+#include "lzh/LhEncoder.h"
+#include "lzh/LzhArchive.h"
+#include "lzh/LzhHeader.h"
+#include "lzh/LzhWriter.h"
 
 #include <QTest>
 #include <random>

@@ -3,9 +3,9 @@
 // damage beyond that fails clearly.
 #include "ArchiveTestSupport.h"
 
-#include "Ish32.h"
-#include "IshDecoder.h"
-#include "IshEncoder.h"
+#include "ish/Ish32.h"
+#include "ish/IshDecoder.h"
+#include "ish/IshEncoder.h"
 
 #include <QTemporaryDir>
 #include <QTest>
