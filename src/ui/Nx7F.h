@@ -109,6 +109,7 @@ private:
     void connectSystemMenus();
     void registerInfoCommands();
     void registerDriveCommands();
+    void registerToolCommands();
 
     // List pane.
     void ApplyListFont();
