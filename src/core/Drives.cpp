@@ -5,10 +5,14 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <string_view>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/statvfs.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -135,6 +139,18 @@ bool diskSpace(const std::string &path, DiskSpace &out)
 
 std::string volumeLabel(const Drive &drive)
 {
+    // ext4, btrfs, xfs and f2fs tell their label themselves. A network mount is not
+    // opened for it: one that does not answer would hold the caller.
+    if (!isNetworkFsType(drive.fsType)) {
+        const int fd = ::open(drive.mountPoint.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0) {
+            char buffer[FSLABEL_MAX] = {};
+            const bool told = ::ioctl(fd, FS_IOC_GETFSLABEL, buffer) == 0;
+            ::close(fd);
+            if (told)
+                return std::string(buffer, strnlen(buffer, sizeof buffer));
+        }
+    }
     const std::string &source = drive.source;
     if (source.empty() || source[0] != '/')
         return {};

@@ -30,7 +30,8 @@ Drive mountOf(const std::string &path);
 std::string mountPointOfLetter(char letter);
 // statvfs of the mount; false when it cannot be asked.
 bool diskSpace(const std::string &path, DiskSpace &out);
-// The file system's label where the system knows one; else empty.
+// The file system's label: the kernel's answer where the file system gives one, else
+// udev's /dev/disk/by-label; empty when neither knows it.
 std::string volumeLabel(const Drive &drive);
 // True for file systems reached over a network (nfs, cifs, sshfs, gvfs, ...).
 bool isNetworkFsType(const std::string &fsType);

@@ -42,6 +42,19 @@ public:
                            std::string &answer) = 0;
     // Drive input: the upper-case drive letter, or empty on cancel.
     virtual QString getDrive() = 0;
+    // The folder browser opened on start: true and the chosen folder's bytes, false on
+    // cancel.
+    virtual bool browseFolder(const std::string & /*start*/, std::string &answer)
+    {
+        answer.clear();
+        return false;
+    }
+    // A password, typed without being shown: true and the text on OK, false on cancel.
+    virtual bool getPassword(const QString & /*prompt*/, const QString & /*title*/, QString &answer)
+    {
+        answer.clear();
+        return false;
+    }
     // The find dialog with the search histories; withPlace adds the place and the
     // subfolder choice. False on cancel; an empty name is refused by the dialog itself.
     virtual bool getFind(bool withPlace, FindAnswer &answer) = 0;

@@ -107,4 +107,9 @@ void ShowItemMessage(int code, std::string_view item)
     showText(MessageText(code) + QStringLiteral("\n\n'") + NameCodec::display(item) + QStringLiteral("'"));
 }
 
+void ShowMessageWithReason(int code, const QString &reason)
+{
+    showText(reason.isEmpty() ? MessageText(code) : MessageText(code) + QStringLiteral("\n\n") + reason);
+}
+
 } // namespace MainB

@@ -16,5 +16,8 @@ void ShowMessage(int code, const std::optional<QString> &detail = std::nullopt);
 // ShowMessage of code for one item: the message, then the item (a path or name,
 // bytes) on a line of its own, so the user learns which one failed.
 void ShowItemMessage(int code, std::string_view item);
+// ShowMessage of code with the system's own reason on a line of its own (the table's
+// text alone when reason is empty).
+void ShowMessageWithReason(int code, const QString &reason);
 
 } // namespace MainB

@@ -110,6 +110,7 @@ private:
     void connectSystemMenus();
     void registerInfoCommands();
     void registerListingCommands();
+    void registerDriveCommands();
     void registerToolCommands();
 
     // List pane.

@@ -75,6 +75,7 @@ void Nx7F::registerCommands()
     setDropHandler(MiscB::DropFiles);
     registerInfoCommands();
     registerListingCommands();
+    registerDriveCommands();
 
     // Packing says whether the new archive or encoding landed in the shown folder.
     for (const auto &[command, pack] : {std::pair{C::PackLzh, &ArcB::PackLzh}, std::pair{C::MakeIsh, &ArcB::MakeIsh},

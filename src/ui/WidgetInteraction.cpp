@@ -1,5 +1,6 @@
 #include "WidgetInteraction.h"
 
+#include "FolderChooser.h"
 #include "HelperWindows.h"
 #include "Nx7CF.h"
 #include "Nx7FF.h"
@@ -7,6 +8,8 @@
 #include "Nx7TF.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -80,6 +83,19 @@ bool WidgetInteraction::getFolder(const QString &prompt, const QString &title, c
 QString WidgetInteraction::getDrive()
 {
     return Nx7IF::VB4GetDrv(m_parent);
+}
+
+bool WidgetInteraction::browseFolder(const std::string &start, std::string &answer)
+{
+    answer = HelperLib::KelGetFolderEx(start, m_parent);
+    return !answer.empty();
+}
+
+bool WidgetInteraction::getPassword(const QString &prompt, const QString &title, QString &answer)
+{
+    bool ok = false;
+    answer = QInputDialog::getText(m_parent, title, prompt, QLineEdit::Password, QString(), &ok);
+    return ok;
 }
 
 bool WidgetInteraction::getFind(bool withPlace, FindAnswer &answer)

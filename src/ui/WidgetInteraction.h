@@ -22,6 +22,8 @@ public:
     bool getFolder(const QString &prompt, const QString &title, const std::string &initial,
                    std::string &answer) override;
     QString getDrive() override;
+    bool browseFolder(const std::string &start, std::string &answer) override;
+    bool getPassword(const QString &prompt, const QString &title, QString &answer) override;
     bool getFind(bool withPlace, FindAnswer &answer) override;
     bool getCopyDestination(int entryKind, bool move, std::string &folder, bool &noConfirmation) override;
     int chooseFromList(const QString &title, const QStringList &items, int current) override;

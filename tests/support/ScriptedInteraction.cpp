@@ -97,6 +97,20 @@ QString ScriptedInteraction::getDrive()
     return nextText(answer) ? answer : QString();
 }
 
+bool ScriptedInteraction::browseFolder(const std::string &start, std::string &answer)
+{
+    m_asked.push_back({QStringLiteral("browse"), {}, {}, NameCodec::display(start)});
+    const Input input = nextInput();
+    answer = input.ok ? (input.folder.empty() ? NameCodec::fromTyped(input.text) : input.folder) : std::string();
+    return input.ok;
+}
+
+bool ScriptedInteraction::getPassword(const QString &prompt, const QString &title, QString &answer)
+{
+    m_asked.push_back({QStringLiteral("password"), title, prompt, {}});
+    return nextText(answer);
+}
+
 bool ScriptedInteraction::getFind(bool withPlace, FindAnswer &answer)
 {
     m_asked.push_back({QStringLiteral("find"), {}, withPlace ? QStringLiteral("place") : QString(), {}});

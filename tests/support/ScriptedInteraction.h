@@ -10,7 +10,8 @@ class ScriptedInteraction final : public Interaction
 {
 public:
     struct Asked {
-        QString kind;  // "critical", "notice", "warning", "question", "text", "folder", "drive", "destination", "list", "find", "output"
+        QString kind;  // "critical", "notice", "warning", "question", "text", "folder", "drive", "browse",
+                       // "password", "destination", "list", "find", "output"
         QString title; // a destination: "ｺﾋﾟｰ" or "移動", as the dialog's caption
         QString text;  // the message or prompt
         QString initial;
@@ -30,7 +31,9 @@ public:
     {
         m_inputs.push_back({{}, true, folder, noConfirmation});
     }
-    // Cancels the next input of any kind: text, folder, drive or destination.
+    // The folder browser's choice (exact bytes).
+    void chooseFolder(const std::string &folder) { m_inputs.push_back({{}, true, folder, false}); }
+    // Cancels the next input of any kind: text, folder, drive, browse, password or destination.
     void cancelInput() { m_inputs.push_back({QString(), false, {}, false}); }
     // The index the next list choice returns (-1: closed without a choice).
     void choose(int index) { m_choices.push_back(index); }
@@ -61,6 +64,10 @@ public:
     bool getFolder(const QString &prompt, const QString &title, const std::string &initial,
                    std::string &answer) override;
     QString getDrive() override;
+    // Recorded as "browse" with the start folder as initial; answered like a folder.
+    bool browseFolder(const std::string &start, std::string &answer) override;
+    // Recorded as "password"; answered from the typed texts.
+    bool getPassword(const QString &prompt, const QString &title, QString &answer) override;
     bool getFind(bool withPlace, FindAnswer &answer) override;
     bool getCopyDestination(int entryKind, bool move, std::string &folder, bool &noConfirmation) override;
     // Recorded with the items joined by "\n" as its text and the current item as initial.

@@ -86,6 +86,8 @@ private slots:
     void fileCommandsReadTheFolderWhenItChanged();
     void droppedFilesAreCopiedIn();
     void menuItemsHandKeysToTheDispatch();
+    void folderAndDriveItemsAskTheirQuestion_data();
+    void folderAndDriveItemsAskTheirQuestion();
     void findMovesTheCursorIntoSight();
     void packSubmenu();
     void toolbarButtonsReplayKeys();
@@ -554,7 +556,7 @@ void TestMainWindow::commandsReached()
 void TestMainWindow::keysWithoutACommandDoNothing()
 {
     place(indexOf("f001"), 0);
-    key(Qt::Key_V); // the volume label has no command yet
+    key(Qt::Key_O); // O has no command
     QVERIFY(m_ui->asked().empty());
     QCOMPARE(MainB::Files().cursor, indexOf("f001"));
     QCOMPARE(MainB::Files().count(), kCount);
@@ -607,6 +609,32 @@ void TestMainWindow::droppedFilesAreCopiedIn()
     QCOMPARE(QByteArray::fromStdString(readFile(copy)), QByteArray("dropped"));
     QCOMPARE(MainB::Files().count(), kCount + 1);
     QVERIFY(::unlink(copy.c_str()) == 0);
+}
+
+void TestMainWindow::folderAndDriveItemsAskTheirQuestion_data()
+{
+    QTest::addColumn<QByteArray>("item");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("L") << QByteArray("mMove0") << "folder" << "変更するﾌｫﾙﾀﾞ名を入力してください。";
+    QTest::newRow("Shift+L") << QByteArray("mMove1") << "browse" << "";
+    QTest::newRow("V") << QByteArray("mVolume") << "text" << "新規ﾎﾞﾘｭｰﾑﾗﾍﾞﾙを";
+    QTest::newRow("format") << QByteArray("mDisk1") << "drive" << "";
+    QTest::newRow("eject") << QByteArray("mEject") << "drive" << "";
+    QTest::newRow("connect") << QByteArray("mNet0") << "text" << "割り当てるﾌｫﾙﾀﾞ (smb://ｻｰﾊﾞｰ/共有名 など) を";
+}
+
+void TestMainWindow::folderAndDriveItemsAskTheirQuestion()
+{
+    QFETCH(QByteArray, item);
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    m_ui->cancelInput();
+    action(item.constData())->trigger();
+    QCOMPARE(m_ui->asked().size(), size_t(1));
+    QCOMPARE(m_ui->asked().front().kind, kind);
+    QCOMPARE(m_ui->asked().front().text, text);
+    QCOMPARE(MainB::Files().currentFolder, m_folder);
 }
 
 void TestMainWindow::menuItemsHandKeysToTheDispatch()

@@ -67,3 +67,15 @@ bool TerminalInteraction::getFolder(const QString &, const QString &, const std:
     answer.clear();
     return false;
 }
+
+bool TerminalInteraction::browseFolder(const std::string &, std::string &answer)
+{
+    answer.clear();
+    return false;
+}
+
+bool TerminalInteraction::getPassword(const QString &, const QString &, QString &answer)
+{
+    answer.clear();
+    return false;
+}

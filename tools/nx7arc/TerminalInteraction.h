@@ -13,6 +13,8 @@ public:
     bool getText(const QString &, const QString &, const QString &, QString &answer, bool) override;
     bool getFolder(const QString &, const QString &, const std::string &, std::string &answer) override;
     QString getDrive() override { return {}; }
+    bool browseFolder(const std::string &, std::string &answer) override;
+    bool getPassword(const QString &, const QString &, QString &answer) override;
     bool getFind(bool, FindAnswer &) override { return false; }
     bool getCopyDestination(int, bool, std::string &, bool &) override { return false; }
     void beep() override {}

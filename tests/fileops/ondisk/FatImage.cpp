@@ -1,24 +1,10 @@
 #include "FatImage.h"
 
-#include <QProcess>
+#include "RunProgram.h"
+
 #include <QStandardPaths>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-bool run(const QString &program, const QStringList &arguments, QByteArray *output = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return false;
-    if (output)
-        *output = process.readAllStandardOutput();
-    return true;
-}
-
-} // namespace
 
 FatImage::FatImage(const std::string &scratch)
     : m_image(scratch + "/fat.img")
@@ -36,13 +22,13 @@ FatImage::FatImage(const std::string &scratch)
     ::mkdir(m_mountPoint.c_str(), 0755);
     const QString image = QString::fromStdString(m_image);
     const QString mountPoint = QString::fromStdString(m_mountPoint);
-    if (!run(QStringLiteral("truncate"), {"-s", "16M", image})
-        || !run(QStringLiteral("/usr/sbin/mkfs.vfat"), {"-F", "16", image})) {
+    if (!runProgram(QStringLiteral("truncate"), {"-s", "16M", image})
+        || !runProgram(QStringLiteral("/usr/sbin/mkfs.vfat"), {"-F", "16", image})) {
         m_reason = "mkfs.vfat failed";
         return;
     }
-    m_mounted = run(QStringLiteral("mount"), {"-t", "vfat", "-o", "loop", image, mountPoint})
-        || run(QStringLiteral("fusefat"), {"-o", "rw+", image, mountPoint});
+    m_mounted = runProgram(QStringLiteral("mount"), {"-t", "vfat", "-o", "loop", image, mountPoint})
+        || runProgram(QStringLiteral("fusefat"), {"-o", "rw+", image, mountPoint});
     if (!m_mounted)
         m_reason = "neither the kernel's vfat nor fusefat could mount the image";
 }
@@ -57,8 +43,8 @@ void FatImage::unmount()
     if (!m_mounted)
         return;
     ::sync();
-    if (!run(QStringLiteral("umount"), {QString::fromStdString(m_mountPoint)}))
-        run(QStringLiteral("fusermount"), {"-u", QString::fromStdString(m_mountPoint)});
+    if (!runProgram(QStringLiteral("umount"), {QString::fromStdString(m_mountPoint)}))
+        runProgram(QStringLiteral("fusermount"), {"-u", QString::fromStdString(m_mountPoint)});
     m_mounted = false;
 }
 
@@ -68,7 +54,7 @@ std::vector<std::string> FatImage::storedOrder(const std::string &folder)
     QByteArray output;
     qputenv("MTOOLS_SKIP_CHECK", "1");
     std::vector<std::string> names;
-    if (!run(QStringLiteral("mdir"), {"-i", QString::fromStdString(m_image), "-b",
+    if (!runProgram(QStringLiteral("mdir"), {"-i", QString::fromStdString(m_image), "-b",
                                       QString::fromStdString("::" + folder)}, &output))
         return names;
     const std::string prefix = "::" + folder + (folder.ends_with('/') ? "" : "/");
