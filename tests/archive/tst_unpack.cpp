@@ -106,16 +106,18 @@ void TestUnpack::unpackIntoAskedFolder_data()
 {
     QTest::addColumn<QString>("archive");
     QTest::addColumn<QString>("title");
-    QTest::newRow("lzh") << "a.lzh" << "LHA";
-    QTest::newRow("zip") << "a.zip" << "ZIP";
-    QTest::newRow("cab") << "a.cab" << "CAB";
-    QTest::newRow("ish") << "a.ish" << "ISH";
+    QTest::addColumn<bool>("typedRelative"); // a typed name is taken in the shown folder
+    QTest::newRow("lzh") << "a.lzh" << "LHA" << false;
+    QTest::newRow("zip") << "a.zip" << "ZIP" << true;
+    QTest::newRow("cab") << "a.cab" << "CAB" << false;
+    QTest::newRow("ish") << "a.ish" << "ISH" << true;
 }
 
 void TestUnpack::unpackIntoAskedFolder()
 {
     QFETCH(QString, archive);
     QFETCH(QString, title);
+    QFETCH(bool, typedRelative);
     const std::string source = path(m_dir, "source");
     const std::string name = archive.toStdString();
     QByteArray bytes;
@@ -133,7 +135,7 @@ void TestUnpack::unpackIntoAskedFolder()
     // The archive's name holds a blank: the command line must still find it.
     const std::string shown = showFolder({{"my " + name, bytes}}, "my " + name);
     ScriptedInteraction user;
-    user.typeText(QString::fromStdString(shown + "/out dir"));
+    user.typeText(typedRelative ? QStringLiteral("out dir") : QString::fromStdString(shown + "/out dir"));
     user.answer(Interaction::Answer::Yes); // make the folder
 
     QVERIFY2(ArcB::UnpackCursorFile(), "a new folder in the shown one asks for a re-read");
