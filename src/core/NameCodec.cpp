@@ -75,6 +75,22 @@ std::string toCp932(const QString &text, bool *ok)
     return converted ? out : std::string();
 }
 
+std::string toCp932Replacing(const QString &text)
+{
+    bool ok = false;
+    std::string out = toCp932(text, &ok);
+    if (ok)
+        return out;
+    // Character by character only when some character has no form: the slow way is rare.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const std::string bytes = toCp932(text.mid(i, length), &ok);
+        out += ok ? bytes : std::string("?");
+        i += length - 1;
+    }
+    return out;
+}
+
 QString fromCp932(std::string_view bytes, bool *ok)
 {
     std::string out;

@@ -30,6 +30,9 @@ std::string asciiCase(std::string_view bytes, bool upper);
 // CP932 conversions; ok is false when some character or byte has no counterpart.
 std::string toCp932(const QString &text, bool *ok = nullptr);
 QString fromCp932(std::string_view bytes, bool *ok = nullptr);
+// The text in CP932 as Windows' "ANSI" form of it: each character without a CP932
+// form becomes "?".
+std::string toCp932Replacing(const QString &text);
 
 bool isValidUtf8(std::string_view bytes);
 

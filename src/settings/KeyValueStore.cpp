@@ -170,6 +170,21 @@ void KeyValueStore::set(const std::string &subKey, const std::string &name, Valu
     set(group(subKey), name, std::move(value));
 }
 
+std::vector<std::string> KeyValueStore::subKeys() const
+{
+    std::vector<std::string> names;
+    names.reserve(m_groups.size());
+    for (const Group &g : m_groups)
+        names.push_back(g.subKey);
+    return names;
+}
+
+std::vector<std::pair<std::string, KeyValueStore::Value>> KeyValueStore::values(const std::string &subKey) const
+{
+    const auto it = m_groupIndex.find(subKey);
+    return it == m_groupIndex.end() ? std::vector<std::pair<std::string, Value>>() : m_groups[it->second].values;
+}
+
 void KeyValueStore::clear()
 {
     m_groups.clear();

@@ -37,6 +37,13 @@ public:
     void setNumber(const std::string &subKey, const std::string &name, int32_t value);
     void setBlob(const std::string &subKey, const std::string &name, const Blob &value);
 
+    // Sets a value of any kind, replacing one of the same name.
+    void set(const std::string &subKey, const std::string &name, Value value);
+    // The sub-keys, and the values of one (empty when it has none), in the order
+    // they were read or first set in.
+    std::vector<std::string> subKeys() const;
+    std::vector<std::pair<std::string, Value>> values(const std::string &subKey) const;
+
     bool empty() const { return m_groups.empty(); }
     void clear();
 
@@ -56,7 +63,6 @@ private:
     // The group of subKey, added at the end when new.
     Group &group(const std::string &subKey);
     static void set(Group &group, const std::string &name, Value value);
-    void set(const std::string &subKey, const std::string &name, Value value);
 
     std::vector<Group> m_groups;
     std::unordered_map<std::string, size_t> m_groupIndex; // sub-key -> position in m_groups

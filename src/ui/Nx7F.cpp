@@ -47,6 +47,7 @@ Nx7F::Nx7F(QWidget *parent)
     connectSystemMenus();
     registerCommands();
     registerLaunchCommands();
+    registerToolCommands();
 
     m_Tim = new QTimer(this);
     m_Tim->setObjectName(QStringLiteral("Tim"));

@@ -108,6 +108,7 @@ private:
     void registerLaunchCommands();
     void connectSystemMenus();
     void registerInfoCommands();
+    void registerToolCommands();
 
     // List pane.
     void ApplyListFont();

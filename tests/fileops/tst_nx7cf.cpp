@@ -1,10 +1,11 @@
 // The copy and move destination dialog: its controls and captions, what it shows for
 // the list, its buttons, and the results of VB4SetCopy.
+#include "Controls.h"
 #include "FileList.h"
 #include "Nx7CF.h"
 #include "ScriptedInteraction.h"
-#include "ShownFolder.h"
 #include "SettingsStore.h"
+#include "ShownFolder.h"
 #include "TestEnvironment.h"
 #include "TreeSnapshot.h"
 
@@ -19,15 +20,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-template <typename T>
-T *child(QWidget *w, const char *name)
-{
-    T *found = w->findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
-}
 
 // Works the modal dialog once it is open.
 void whenOpen(const std::function<void(Nx7CF *)> &work)

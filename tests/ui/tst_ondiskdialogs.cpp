@@ -1,4 +1,5 @@
 // The attribute/time-stamp, sort and backup windows through their controls.
+#include "Controls.h"
 #include "FileList.h"
 #include "Nx7AF.h"
 #include "Nx7BF.h"
@@ -20,15 +21,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-template <typename T>
-T *child(QWidget *dialog, const QString &name)
-{
-    T *widget = dialog->findChild<T *>(name);
-    if (!widget)
-        qFatal("no control %s", qPrintable(name));
-    return widget;
-}
 
 QString field(QWidget *dialog, int index)
 {

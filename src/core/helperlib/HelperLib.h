@@ -8,6 +8,8 @@
 // - KelSyncShell (start and watch a child): fileops/launch/ProgramStart.h, ChildWatch.h
 // - KelEnumDisplay, KelNowDisplay, KelChangeDisplay: fileops/launch/DisplayModes.h
 // - KelText, KelDump (the read-only text and dump windows): viewers/HelperWindows.h
+// - KelHexToNum, KelNumToBitStr: core/helperlib/NumberStrings.h
+// - KelLenB (the byte length in the Japanese code page): NameCodec::toCp932Replacing
 #include <cstdint>
 #include <string>
 

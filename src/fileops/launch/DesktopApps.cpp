@@ -125,6 +125,12 @@ std::map<QString, Entry> installedApps()
     return apps;
 }
 
+void sortByName(std::vector<DesktopApp> &apps)
+{
+    std::sort(apps.begin(), apps.end(),
+              [](const DesktopApp &a, const DesktopApp &b) { return a.name.localeAwareCompare(b.name) < 0; });
+}
+
 // The default applications of the types, from the mimeapps.list files in order.
 QStringList defaultAppsOf(const QStringList &types)
 {
@@ -192,7 +198,12 @@ QString mimeTypeOf(const std::string &path)
 
 std::vector<DesktopApp> appsFor(const std::string &path)
 {
-    const QMimeType type = QMimeDatabase().mimeTypeForName(mimeTypeOf(path));
+    return appsForType(mimeTypeOf(path));
+}
+
+std::vector<DesktopApp> appsForType(const QString &mimeType)
+{
+    const QMimeType type = QMimeDatabase().mimeTypeForName(mimeType);
     QStringList types{type.name()};
     types += type.aliases();
     types += type.allAncestors();
@@ -214,9 +225,18 @@ std::vector<DesktopApp> appsFor(const std::string &path)
         if (std::any_of(types.begin(), types.end(), [&](const QString &t) { return entry.mimeTypes.contains(t); }))
             others.push_back(entry.app);
     }
-    std::sort(others.begin(), others.end(),
-              [](const DesktopApp &a, const DesktopApp &b) { return a.name.localeAwareCompare(b.name) < 0; });
+    sortByName(others);
     result.insert(result.end(), others.begin(), others.end());
+    return result;
+}
+
+std::vector<DesktopApp> allApps()
+{
+    std::vector<DesktopApp> result;
+    for (const auto &[id, entry] : installedApps())
+        if (!entry.app.exec.isEmpty())
+            result.push_back(entry.app);
+    sortByName(result);
     return result;
 }
 

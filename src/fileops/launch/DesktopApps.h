@@ -20,6 +20,10 @@ QString mimeTypeOf(const std::string &path);
 // The applications for the file's type or a type it derives from; the desktop's
 // default applications first, then the others by name.
 std::vector<DesktopApp> appsFor(const std::string &path);
+// The same for a MIME type.
+std::vector<DesktopApp> appsForType(const QString &mimeType);
+// Every application that can be started, by name.
+std::vector<DesktopApp> allApps();
 // The program and its arguments for opening path: the Exec line split by its quoting
 // rules with the field codes filled in (%f/%F the path's bytes, %u/%U its file URI).
 std::vector<std::string> commandFor(const DesktopApp &app, const std::string &path);
