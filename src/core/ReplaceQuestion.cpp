@@ -20,6 +20,13 @@ QString OverwriteText(const std::string &target, const struct stat &existing, co
         .arg(NameCodec::display(HelperLib::TavExtractFile(target)), SizeAndTimeText(existing), SizeAndTimeText(incoming));
 }
 
+QString ReplaceMadeFileText(const std::string &target, const struct stat &existing)
+{
+    return QStringLiteral("このフォルダには既に '%1' という名前のファイルがあります。\n\n"
+                          "現在のファイル\n    %2\n\nを置き換えますか?")
+        .arg(NameCodec::display(HelperLib::TavExtractFile(target)), SizeAndTimeText(existing));
+}
+
 QString SizeAndTimeText(const struct stat &st)
 {
     const QString size = QLocale(QLocale::English, QLocale::UnitedStates).toString(qlonglong(st.st_size)); // "1,234,567"

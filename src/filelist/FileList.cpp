@@ -8,6 +8,7 @@
 #include "helperlib/HelperLib.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,11 +47,17 @@ void FileList::clearMarks()
 
 void FileList::ReadFolder(const std::string &folder, const EventPump &pump)
 {
-    FolderContents read = readOrTakePrefetched(folder, pump);
+    readFolder(folder, pump, {});
+}
+
+void FileList::readFolder(const std::string &folder, const EventPump &pump, const FirstRows &firstRows)
+{
+    FolderContents read = readOrTakePrefetched(folder, pump, firstRows);
     m_entries = std::move(read.entries);
     m_folderCount = read.folderCount;
     m_totalSize = read.totalSize;
     m_folderMissing = read.missing;
+    m_readStopped = read.stopped;
     m_markCount = 0;
     m_markedSize = 0;
     while (count() > m_capacity)
@@ -61,35 +68,83 @@ void FileList::Prefetch(const std::string &folder)
 {
     m_prefetchedFolder = folder;
     m_prefetchedFilter = displayFilter;
-    m_prefetched = std::async(std::launch::async, [folder, filter = displayFilter] {
-        return ReadFolderContents(folder, filter);
+    m_prefetchedFirstRows.reset();
+    m_stop = false;
+    ReadFolderHooks hooks;
+    hooks.stop = &m_stop;
+    hooks.beforeStatChunk = m_readStepHook;
+    hooks.firstRows = [this](std::vector<FileEntry> rows) {
+        const std::lock_guard lock(m_prefetchedFirstRowsLock);
+        m_prefetchedFirstRows = std::move(rows);
+    };
+    m_prefetched = std::async(std::launch::async, [folder, filter = displayFilter, hooks = std::move(hooks)] {
+        return ReadFolderContents(folder, filter, hooks);
     });
 }
 
-FolderContents FileList::readOrTakePrefetched(const std::string &folder, const EventPump &pump)
+FolderContents FileList::readOrTakePrefetched(const std::string &folder, const EventPump &pump,
+                                              const FirstRows &firstRows)
 {
     if (m_prefetched.valid()) {
-        while (m_prefetched.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
-            if (pump)
+        const bool wanted = folder == m_prefetchedFolder && displayFilter == m_prefetchedFilter;
+        if (!wanted)
+            m_stop = true; // nobody takes what it would read
+        auto lastPump = std::chrono::steady_clock::now();
+        while (m_prefetched.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+            std::optional<std::vector<FileEntry>> rows;
+            if (wanted && firstRows) {
+                const std::lock_guard lock(m_prefetchedFirstRowsLock);
+                rows.swap(m_prefetchedFirstRows);
+            }
+            if (rows)
+                firstRows(std::move(*rows));
+            if (pump && std::chrono::steady_clock::now() - lastPump >= std::chrono::milliseconds(50)) {
                 pump();
+                lastPump = std::chrono::steady_clock::now();
+            }
+        }
         FolderContents read = m_prefetched.get();
-        if (folder == m_prefetchedFolder && displayFilter == m_prefetchedFilter)
+        m_prefetchedFirstRows.reset();
+        if (wanted)
             return read;
     }
-    return ReadFolderContents(folder, displayFilter, pump);
+    m_stop = false;
+    ReadFolderHooks hooks;
+    hooks.pump = pump;
+    hooks.stop = &m_stop;
+    hooks.firstRows = firstRows;
+    hooks.beforeStatChunk = m_readStepHook;
+    return ReadFolderContents(folder, displayFilter, hooks);
 }
 
-bool FileList::Refresh(bool newFolder, const EventPump &pump)
+void FileList::cursorToTop()
 {
-    ReadFolder(currentFolder, pump);
+    cursor = (count() > 0 && m_entries[0].name == ".") ? 1 : 0;
+    previousCursor = -1;
+}
+
+bool FileList::Refresh(bool newFolder, const EventPump &pump, const FirstRowsShown &firstRowsShown)
+{
+    // Only a new folder shows its first rows early: a folder shown again keeps its old
+    // rows, and the cursor with them, until the read ends.
+    FirstRows firstRows;
+    if (newFolder && firstRowsShown)
+        firstRows = [this, &firstRowsShown](std::vector<FileEntry> rows) {
+            m_entries = std::move(rows);
+            m_markCount = 0;
+            m_markedSize = 0;
+            cursorToTop();
+            firstRowsShown();
+        };
+    readFolder(currentFolder, pump, firstRows);
     const bool vanished = m_folderMissing;
     if (vanished) {
         MainB::ChangeFolder(MainB::NearestExistingFolder(currentFolder), true);
-        ReadFolder(currentFolder, pump);
+        readFolder(currentFolder, pump, firstRows);
         newFolder = true;
     }
     if (newFolder)
-        cursor = (count() > 0 && m_entries[0].name == ".") ? 1 : 0;
+        cursorToTop();
     else
         cursor = MainB::MinOf(cursor, count() - 1);
     if (count() == 0)

@@ -5,8 +5,11 @@
 #include "FolderReader.h"
 
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <future>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,25 +45,44 @@ public:
 
     // Called at most every 50 ms while a folder is read, so the window keeps painting.
     using EventPump = std::function<void()>;
+    // Called when the first rows of a large new folder stand in the table while the
+    // rest is still being read; count and totals are final only when the read ends.
+    using FirstRowsShown = std::function<void()>;
 
     // Fills the table from disk, "." and ".." first, then in name order (the stored
     // order on the FAT family); clears every mark. A folder that cannot be read gives
-    // an empty list.
+    // an empty list, and so does a read that was stopped.
     void ReadFolder(const std::string &folder, const EventPump &pump = {});
     // Begins reading folder on a thread of its own; the next ReadFolder of the same
     // folder with the same filter takes that result (the start-up folder is read while
     // the window is built).
     void Prefetch(const std::string &folder);
+    // Stops the read under way (called from the pump, or from any thread): its threads
+    // stop and it ends with an empty list, keeping nothing of the folder.
+    void stopReading() { m_stop = true; }
+    // The last read was stopped before its end.
+    bool readStopped() const { return m_readStopped; }
 
     // The model side of a refresh: re-reads the current folder, clears the marks,
     // places the cursor (the top of a new folder: ".." when the folder lists ".") and
-    // records the folder in the folder history. A current folder that is no longer
-    // there gives way to its nearest existing parent, shown as a new folder: then the
-    // result is true and the caller tells the user.
-    bool Refresh(bool newFolder, const EventPump &pump = {});
+    // records the folder in the folder history. A new folder's first rows may stand in
+    // the table before the read ends (firstRowsShown is then called, cursor placed).
+    // A current folder that is no longer there gives way to its nearest existing
+    // parent, shown as a new folder: then the result is true and the caller tells the
+    // user. A stopped read leaves an empty list with the cursor at 0.
+    bool Refresh(bool newFolder, const EventPump &pump = {}, const FirstRowsShown &firstRowsShown = {});
+
+    // Seam for tests: called on the reading threads before each chunk of entries a read
+    // asks the file system about, so a read can be slowed down into steps.
+    void setReadStepHook(std::function<void()> hook) { m_readStepHook = std::move(hook); }
 
 private:
-    FolderContents readOrTakePrefetched(const std::string &folder, const EventPump &pump);
+    using FirstRows = std::function<void(std::vector<FileEntry> rows)>;
+    void readFolder(const std::string &folder, const EventPump &pump, const FirstRows &firstRows);
+    FolderContents readOrTakePrefetched(const std::string &folder, const EventPump &pump,
+                                        const FirstRows &firstRows);
+    // Places the cursor at the top of a new folder.
+    void cursorToTop();
 
     std::vector<FileEntry> m_entries;
     int m_capacity = 1000;
@@ -69,10 +91,17 @@ private:
     int m_markCount = 0;
     uint64_t m_markedSize = 0;
     bool m_folderMissing = false;
-    // A read begun by Prefetch, with the folder and filter it reads.
+    bool m_readStopped = false;
+    // Set to stop the read under way; read by its threads.
+    std::atomic<bool> m_stop{false};
+    std::function<void()> m_readStepHook;
+    // A read begun by Prefetch, with the folder and filter it reads, and the first rows
+    // it handed over from its thread.
     std::future<FolderContents> m_prefetched;
     std::string m_prefetchedFolder;
     QString m_prefetchedFilter;
+    std::mutex m_prefetchedFirstRowsLock;
+    std::optional<std::vector<FileEntry>> m_prefetchedFirstRows;
 };
 
 namespace MainB {

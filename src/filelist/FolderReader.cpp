@@ -98,29 +98,40 @@ void statEntry(int dirFd, FileEntry &e)
     e.creationTime = (st.stx_mask & STATX_BTIME) ? FileTimeOf(st.stx_btime.tv_sec, st.stx_btime.tv_nsec) : 0;
 }
 
+bool stopRequested(const ReadFolderHooks &hooks)
+{
+    return hooks.stop && hooks.stop->load(std::memory_order_relaxed);
+}
+
 // Stats every entry. Helper threads start on construction and take chunks of entries;
 // finish() has the calling thread take chunks too, pumping between them, and waits
-// for the helpers. Each entry is written by one thread only.
+// for the helpers. Each entry is written by one thread only. A stop request ends every
+// thread at its next chunk.
 class ParallelStat
 {
 public:
-    ParallelStat(int dirFd, std::vector<FileEntry> &entries) : m_dirFd(dirFd), m_entries(entries)
+    ParallelStat(int dirFd, std::vector<FileEntry> &entries, const ReadFolderHooks &hooks)
+        : m_dirFd(dirFd), m_entries(entries), m_hooks(hooks)
     {
         if (entries.size() >= kParallelFrom)
             for (unsigned t = 1; t < kStatThreads; ++t)
                 m_helpers.emplace_back([this] { statChunks(nullptr); });
     }
-    void finish(PumpClock &clock)
+    // False when the read was stopped.
+    bool finish(PumpClock &clock)
     {
         statChunks(&clock);
         m_helpers.clear(); // joins
+        return !stopRequested(m_hooks);
     }
 
 private:
     void statChunks(PumpClock *clock)
     {
         const size_t n = m_entries.size();
-        for (size_t from; (from = m_next.fetch_add(kChunk)) < n;) {
+        for (size_t from; !stopRequested(m_hooks) && (from = m_next.fetch_add(kChunk)) < n;) {
+            if (m_hooks.beforeStatChunk)
+                m_hooks.beforeStatChunk();
             for (size_t i = from; i < std::min(n, from + kChunk); ++i)
                 statEntry(m_dirFd, m_entries[i]);
             if (clock)
@@ -130,9 +141,26 @@ private:
 
     const int m_dirFd;
     std::vector<FileEntry> &m_entries;
+    const ReadFolderHooks &m_hooks;
     std::atomic<size_t> m_next{0};
     std::vector<std::jthread> m_helpers;
 };
+
+// The rows the list shows first, asked for on their own while the helpers work through
+// the table. Only the names are taken from the table (the helpers write the other
+// fields), so a row whose stat fails shows bare until the read ends.
+std::vector<FileEntry> firstRowsOf(int dirFd, const std::vector<FileEntry> &entries, size_t dots,
+                                   const std::vector<size_t> &order)
+{
+    std::vector<FileEntry> rows(std::min(entries.size(), kFirstRows));
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const size_t at = k < dots || order.empty() ? k : dots + order[k - dots];
+        rows[k].name = entries[at].name;
+        rows[k].attributes = hiddenBit(rows[k].name);
+        statEntry(dirFd, rows[k]);
+    }
+    return rows;
+}
 
 // Permutation of entries[first..] into name order.
 std::vector<size_t> nameOrder(const std::vector<FileEntry> &entries, size_t first)
@@ -147,7 +175,7 @@ std::vector<size_t> nameOrder(const std::vector<FileEntry> &entries, size_t firs
 } // namespace
 
 FolderContents ReadFolderContents(const std::string &folder, const QString &filter,
-                                  const std::function<void()> &pump)
+                                  const ReadFolderHooks &hooks)
 {
     FolderContents out;
     const std::string path = folder.empty() ? "." : folder;
@@ -159,7 +187,13 @@ FolderContents ReadFolderContents(const std::string &folder, const QString &filt
     const int fd = dirfd(dir);
     const Wildcard wildcard(filter);
     const bool isRoot = MainB::WithoutTrailingSlash(path) == "/";
-    PumpClock clock(pump);
+    PumpClock clock(hooks.pump);
+    const auto stopped = [&] {
+        closedir(dir);
+        out = FolderContents();
+        out.stopped = true;
+        return out;
+    };
 
     // Rows 0 and 1 wait for "." and "..", which lead in that order whatever the
     // stream's order; a slot left empty (the root, a filter) is dropped.
@@ -174,8 +208,11 @@ FolderContents ReadFolderContents(const std::string &folder, const QString &filt
         FileEntry &e = dot ? entries[name[1] == '\0' ? 0 : 1] : entries.emplace_back();
         e.name = name;
         e.attributes = attributesOfType(d->d_type) | hiddenBit(e.name);
-        if ((entries.size() & 63) == 0)
+        if ((entries.size() & 63) == 0) {
             clock.tick();
+            if (stopRequested(hooks))
+                return stopped();
+        }
     }
     const size_t dots = size_t(!entries[0].name.empty()) + size_t(!entries[1].name.empty());
     std::erase_if(entries, [](const FileEntry &e) { return e.name.empty(); });
@@ -184,11 +221,14 @@ FolderContents ReadFolderContents(const std::string &folder, const QString &filt
     if (entries.size() > 1000 && entries.capacity() > entries.size() + entries.size() / 4)
         entries.shrink_to_fit();
 
-    ParallelStat stat(fd, entries);
+    ParallelStat stat(fd, entries, hooks);
     // The name order needs only the names: it is worked out while the helpers stat.
     const bool sorted = !Drives::keepsStoredOrder(fd, path);
     std::vector<size_t> order = sorted ? nameOrder(entries, dots) : std::vector<size_t>();
-    stat.finish(clock);
+    if (hooks.firstRows && entries.size() >= kParallelFrom && !stopRequested(hooks))
+        hooks.firstRows(firstRowsOf(fd, entries, dots, order));
+    if (!stat.finish(clock))
+        return stopped();
     closedir(dir);
 
     if (sorted)

@@ -5,6 +5,7 @@
 #include "FileEntry.h"
 
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,12 +19,32 @@ struct FolderContents {
     // The folder is not there (or is no folder); a folder that cannot be read for
     // another reason is merely empty.
     bool missing = false;
+    // The read was stopped before its end; entries is then empty.
+    bool stopped = false;
 };
 
-// The entries of folder that the display filter lets through. pump, when given, is
-// called on the calling thread at most every 50 ms while the read goes on.
+// How whoever waits for a read follows it and ends it early.
+struct ReadFolderHooks {
+    // Called on the reading thread at most every 50 ms while the read goes on.
+    std::function<void()> pump;
+    // Set from any thread to stop the read: every thread it started stops within one
+    // chunk of entries and has ended when the read returns.
+    const std::atomic<bool> *stop = nullptr;
+    // The first rows of a large folder (kFirstRows), in their final order and with their
+    // attributes, handed over on the reading thread once the names are in order and
+    // before the rest has been asked for.
+    std::function<void(std::vector<FileEntry> rows)> firstRows;
+    // For tests: called on a reading thread before each chunk of entries it asks the
+    // file system about, so a read can be slowed down into steps.
+    std::function<void()> beforeStatChunk;
+};
+
+// How many rows the first rows of a large folder are: more than any screen shows.
+constexpr size_t kFirstRows = 256;
+
+// The entries of folder that the display filter lets through.
 FolderContents ReadFolderContents(const std::string &folder, const QString &filter,
-                                  const std::function<void()> &pump = {});
+                                  const ReadFolderHooks &hooks = {});
 
 // The names of the folders in folder (symbolic links to folders included; "." and ".."
 // left out), in the order the list shows them. Empty when it cannot be read.

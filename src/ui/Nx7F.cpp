@@ -5,6 +5,7 @@
 #include "MessageTable.h"
 #include "ListBox.h"
 #include "NameCodec.h"
+#include "ReadingInputHold.h"
 #include "SettingsStore.h"
 #include "Shutdown.h"
 #include "Startup.h"
@@ -15,6 +16,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -138,7 +140,22 @@ void Nx7F::RefreshList(bool newFolder)
     ui.setBusy(true);
     ui.statusText(QStringLiteral("Files Reading..."));
     FileList &files = MainB::Files();
-    const bool vanished = files.Refresh(newFolder, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    std::vector<KeyStroke> heldKeys;
+    bool vanished = false;
+    {
+        ReadingInputHold hold(
+            this, [this](const KeyStroke &stroke) { return leavesFolder(stroke); }, [&files] { files.stopReading(); });
+        // A large new folder shows its first rows while the rest is read.
+        const auto showFirstRows = [this] {
+            SetupScroll(true);
+            RedrawAll();
+            m_picName->repaint();
+            m_picSize->repaint();
+        };
+        const QScopedValueRollback reading(m_reading, true);
+        vanished = files.Refresh(newFolder, [] { QCoreApplication::processEvents(); }, showFirstRows);
+        heldKeys = hold.heldKeys();
+    }
     newFolder = newFolder || vanished;
     RegB::Settings().curDir = files.currentFolder;
     m_lblInfo->setText(MainB::DriveInfoText(files.currentFolder));
@@ -157,6 +174,12 @@ void Nx7F::RefreshList(bool newFolder)
     // nearest parent is on screen behind the message.
     if (vanished)
         MainB::ShowMessage(76); // path not found
+    // The keys pressed during the read, in their order, now that the list is whole.
+    if (!heldKeys.empty())
+        QTimer::singleShot(0, this, [this, heldKeys] {
+            for (const KeyStroke &stroke : heldKeys)
+                Form_KeyDown(stroke.keyCode, stroke.shift);
+        });
 }
 
 void Nx7F::mExit_Click()
@@ -168,6 +191,7 @@ void Nx7F::closeEvent(QCloseEvent *event)
 {
     if (!m_unloaded) {
         m_unloaded = true;
+        MainB::Files().stopReading(); // a read under way is not waited for
         // Rolled up, the window is only its title bar: remember the size it rolls back to.
         RegB::SaveWindowPlacement(this, m_splitterLeft, m_rolledUp ? m_unrolledSize : QSize());
         MainB::ExitProgram();

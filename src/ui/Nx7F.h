@@ -2,6 +2,7 @@
 // The main window: the shown folder drawn in two boxes (names; sizes and times) with
 // a cursor bar, the labels above them, the toolbar, the status bar, the menus, and the
 // key dispatch that turns keys, buttons, menu items and mouse actions into commands.
+#include "KeyCodes.h"
 #include "KeyCommands.h"
 
 #include <QMainWindow>
@@ -152,6 +153,8 @@ private:
     // copied into the shown folder's tree.
     void mBack_Click();
     void runCommand(KeyCommand command, int keyCode, int shift);
+    // Whether a key takes the user to another folder whatever the cursor row is.
+    bool leavesFolder(const KeyStroke &stroke) const;
     CursorRow cursorRow() const;
 
     // Mouse and drag and drop.
@@ -201,6 +204,8 @@ private:
     bool m_splitterDragging = false;
     int m_lastWidthAccepted = 0;
     bool m_firstFolderRead = false;
+    // A folder is being read: an empty list is not yet known to be empty.
+    bool m_reading = false;
 
     // Mouse.
     bool m_dragPending = false;

@@ -14,6 +14,7 @@
 #include "NameCodec.h"
 #include "NumberText.h"
 #include "Nx7DF.h"
+#include "Pack.h"
 #include "RenameCommands.h"
 #include "RunError.h"
 #include "SettingsStore.h"
@@ -79,6 +80,14 @@ void Nx7F::registerCommands()
     setDropHandler(MiscB::DropFiles);
     registerInfoCommands();
 
+    // Packing says whether the new archive or encoding landed in the shown folder.
+    for (const auto &[command, pack] : {std::pair{C::PackLzh, &ArcB::PackLzh}, std::pair{C::MakeIsh, &ArcB::MakeIsh},
+                                        std::pair{C::PackZip, &ArcB::PackZip}})
+        setCommandHandler(command, [this, pack = pack](int, int) {
+            if (pack())
+                RefreshList(false);
+        });
+
     // The viewers of the cursor file.
     setCommandHandler(C::ViewFile, [this](int, int) { MainB::ViewFile(MainB::CursorPath(), false, this); });
     setCommandHandler(C::Dump, [this](int, int) { MainB::ShowDump(this, MainB::CursorPath()); });
@@ -131,6 +140,14 @@ void Nx7F::LetterKey(int keyCode, int shift)
 void Nx7F::SpecialKey(int keyCode, int shift)
 {
     runCommand(MainB::SpecialCommand(keyCode, shift, cursorRow()), keyCode, shift);
+}
+
+bool Nx7F::leavesFolder(const KeyStroke &stroke) const
+{
+    const KeyCommand command = MainB::KeyIndex(stroke.keyCode) != -1
+        ? MainB::LetterCommand(stroke.keyCode, stroke.shift, cursorRow())
+        : MainB::SpecialCommand(stroke.keyCode, stroke.shift, cursorRow());
+    return command == KeyCommand::ParentFolder || command == KeyCommand::FavouriteFolder;
 }
 
 void Nx7F::runCommand(KeyCommand command, int keyCode, int shift)

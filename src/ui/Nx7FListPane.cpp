@@ -112,7 +112,7 @@ void Nx7F::paintList(ListBox *box, QPainter &painter, const QRect &dirty)
     if (m_lineHeight == 0)
         return;
     if (files.count() == 0) {
-        if (box == m_picName) {
+        if (box == m_picName && !m_reading) {
             painter.setPen(colorOf(colors[ColorNormal]));
             painter.drawText(0, painter.fontMetrics().ascent(), QStringLiteral("No Files."));
         }

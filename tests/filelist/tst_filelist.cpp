@@ -1,5 +1,6 @@
 // Reading a folder into the model: byte-exact names, order, attributes, counters,
-// capacity, cursor rules, the display filter and the shared helpers.
+// capacity, cursor rules, the display filter, reads that show their first rows early
+// or are stopped, and the shared helpers.
 #include "FileList.h"
 #include "ScriptedInteraction.h"
 #include "SettingsStore.h"
@@ -7,8 +8,11 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <fcntl.h>
 #include <set>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +36,50 @@ std::set<std::string> names(const FileList &files)
         out.insert(e.name);
     return out;
 }
+
+// A folder large enough to be read in steps: n files sized by their number.
+std::string makeLargeFolder(const std::string &parent, int n)
+{
+    const std::string folder = parent + "/large";
+    ::mkdir(folder.c_str(), 0755);
+    for (int i = 0; i < n; ++i)
+        touch(folder + "/f" + std::to_string(i), size_t(i));
+    return folder;
+}
+
+struct RowFacts {
+    std::string name;
+    uint32_t attributes;
+    uint64_t size;
+    int64_t lastWriteTime;
+    bool operator==(const RowFacts &) const = default;
+};
+
+std::vector<RowFacts> factsOf(const std::vector<FileEntry> &entries, size_t n)
+{
+    std::vector<RowFacts> out;
+    for (size_t i = 0; i < std::min(n, entries.size()); ++i)
+        out.push_back({entries[i].name, entries[i].attributes, entries[i].size, entries[i].lastWriteTime});
+    return out;
+}
+
+// Slows every chunk of a read down and counts the chunks done.
+class SlowReads
+{
+public:
+    SlowReads()
+    {
+        Files().setReadStepHook([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            ++chunks;
+        });
+    }
+    ~SlowReads() { Files().setReadStepHook({}); }
+    std::atomic<int> chunks{0};
+};
+
+constexpr int kLargeFiles = 4000;
+constexpr int kChunks = (kLargeFiles + 2 + 15) / 16;
 
 } // namespace
 
@@ -61,6 +109,10 @@ private slots:
     void pathHelpers();
     void changeFolder();
     void pumpIsCalledDuringLongReads();
+    void readInSteps_data();
+    void readInSteps();
+    void stoppedRead_data();
+    void stoppedRead();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -399,6 +451,106 @@ void TestFileList::pumpIsCalledDuringLongReads()
     Files().ReadFolder(m_root, [&] { ++calls; });
     QCOMPARE(Files().count(), 202);
     QVERIFY(calls <= 1);
+}
+
+void TestFileList::readInSteps_data()
+{
+    QTest::addColumn<bool>("newFolder");
+    QTest::addColumn<bool>("prefetched");
+    QTest::newRow("new folder") << true << false;
+    QTest::newRow("new folder read ahead") << true << true;
+    QTest::newRow("same folder again") << false << false;
+}
+
+void TestFileList::readInSteps()
+{
+    // A large new folder shows its first rows while the rest is still read; once the
+    // read ends, rows, counts, cursor and marks are those of a read in one go. A folder
+    // read again keeps its old rows (and the place in them) until the read ends.
+    QFETCH(bool, newFolder);
+    QFETCH(bool, prefetched);
+    const std::string folder = makeLargeFolder(m_root, kLargeFiles);
+    FileList reference;
+    reference.ReadFolder(folder);
+
+    FileList &files = Files();
+    files.currentFolder = folder;
+    files.ReadFolder(folder);
+    files.setMark(7, true);
+    files.cursor = 3000;
+    SlowReads slow;
+    if (prefetched)
+        files.Prefetch(folder);
+    int chunksAtFirstRows = -1;
+    int pumpsAfterFirstRows = 0;
+    std::vector<RowFacts> firstRows;
+    const auto pump = [&] {
+        if (chunksAtFirstRows >= 0)
+            ++pumpsAfterFirstRows;
+        else // the old rows stay as they were
+            QCOMPARE(files.markCount(), 1);
+    };
+    files.Refresh(newFolder, pump, [&] {
+        chunksAtFirstRows = slow.chunks;
+        firstRows = factsOf(files.entries(), files.entries().size());
+        QCOMPARE(files.cursor, 1);
+        QCOMPARE(files.markCount(), 0);
+    });
+
+    if (newFolder) {
+        QVERIFY2(chunksAtFirstRows >= 0 && chunksAtFirstRows < kChunks, "first rows before the read ended");
+        QVERIFY(pumpsAfterFirstRows > 0); // the window could paint them
+        QCOMPARE(int(firstRows.size()), int(kFirstRows));
+        QVERIFY(firstRows == factsOf(reference.entries(), kFirstRows)); // completed in place
+        QCOMPARE(files.cursor, 1);
+    } else {
+        QCOMPARE(chunksAtFirstRows, -1);
+        QCOMPARE(files.cursor, 3000);
+    }
+    QVERIFY(!files.readStopped());
+    QCOMPARE(files.count(), kLargeFiles + 2);
+    QVERIFY(factsOf(files.entries(), SIZE_MAX) == factsOf(reference.entries(), SIZE_MAX));
+    QCOMPARE(files.folderCount(), reference.folderCount());
+    QCOMPARE(files.totalSize(), reference.totalSize());
+    QCOMPARE(files.markCount(), 0);
+    QCOMPARE(files.markedSize(), uint64_t(0));
+}
+
+void TestFileList::stoppedRead_data()
+{
+    QTest::addColumn<bool>("prefetched");
+    QTest::newRow("read here") << false;
+    QTest::newRow("read ahead") << true;
+}
+
+void TestFileList::stoppedRead()
+{
+    // Leaving a large folder while it is read: the read's threads end with it, the
+    // folder leaves nothing behind in the list, and the next folder reads whole.
+    QFETCH(bool, prefetched);
+    const std::string folder = makeLargeFolder(m_root, kLargeFiles);
+    touch(m_root + "/beside");
+    FileList &files = Files();
+    files.currentFolder = folder;
+    SlowReads slow;
+    if (prefetched)
+        files.Prefetch(folder);
+    files.Refresh(true, {}, [&] { files.stopReading(); });
+
+    QVERIFY(files.readStopped());
+    QCOMPARE(files.count(), 0);
+    QCOMPARE(files.cursor, 0);
+    QCOMPARE(files.markCount(), 0);
+    const int chunksWhenStopped = slow.chunks;
+    QVERIFY(chunksWhenStopped < kChunks);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    QCOMPARE(int(slow.chunks), chunksWhenStopped); // no thread reads on
+
+    ChangeFolder(m_root, true);
+    files.Refresh(true);
+    QVERIFY(!files.readStopped());
+    QCOMPARE(names(files), (std::set<std::string>{".", "..", "beside", "large"}));
+    QCOMPARE(files.cursor, 1);
 }
 
 QTEST_GUILESS_MAIN(TestFileList)

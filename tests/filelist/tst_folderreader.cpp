@@ -106,7 +106,9 @@ void TestFolderReader::largeFolderStatsLandOnTheirRows()
         }
     }
     int pumps = 0;
-    const FolderContents read = ReadFolderContents(m_root, QStringLiteral("*.*"), [&] { ++pumps; });
+    ReadFolderHooks hooks;
+    hooks.pump = [&] { ++pumps; };
+    const FolderContents read = ReadFolderContents(m_root, QStringLiteral("*.*"), hooks);
     QCOMPARE(int(read.entries.size()), kEntries + 2);
     QCOMPARE(read.folderCount, kEntries / 10 + 2);
     QCOMPARE(read.totalSize, total);

@@ -17,3 +17,14 @@ int IndexOf(const std::string &name)
     }
     return -1;
 }
+
+void CursorTo(const std::string &name)
+{
+    MainB::Files().cursor = IndexOf(name);
+}
+
+void Mark(std::initializer_list<std::string> names)
+{
+    for (const std::string &name : names)
+        MainB::Files().setMark(IndexOf(name), true);
+}

@@ -20,17 +20,6 @@ using Answer = Interaction::Answer;
 
 namespace {
 
-void cursorTo(const std::string &name)
-{
-    MainB::Files().cursor = IndexOf(name);
-}
-
-void mark(std::initializer_list<const char *> names)
-{
-    for (const char *name : names)
-        MainB::Files().setMark(IndexOf(name), true);
-}
-
 // The questions asked after the destination dialog, which a copy or move asks first.
 std::vector<ScriptedInteraction::Asked> askedAfterDestination(const ScriptedInteraction &ui)
 {
@@ -80,7 +69,7 @@ private slots:
     {
         ScriptedInteraction ui;
         ui.chooseDestination(m_out);
-        mark({"a.txt", "c.txt"});
+        Mark({"a.txt", "c.txt"});
 
         CopyCommand();
 
@@ -113,7 +102,7 @@ private slots:
         ScriptedInteraction ui;
         for (int i = 0; i < 2 * calls; ++i)
             ui.cancelInput();
-        cursorTo(cursor.toStdString());
+        CursorTo(cursor.toStdString());
 
         CopyCommand();
         MoveCommand();
@@ -142,7 +131,7 @@ private slots:
         ScriptedInteraction ui;
         ui.chooseDestination(m_out);
         RegB::Settings().oSame = oSame;
-        cursorTo("sub");
+        CursorTo("sub");
 
         move ? MoveCommand() : CopyCommand();
 
@@ -156,7 +145,7 @@ private slots:
     {
         ScriptedInteraction ui;
         ui.chooseDestination(m_out);
-        mark({"a.txt", "b.txt"});
+        Mark({"a.txt", "b.txt"});
 
         MoveCommand();
 
@@ -187,7 +176,7 @@ private slots:
         if (answerNo)
             ui.answer(Answer::No);
         WriteFile(m_out + "/a.txt", "old");
-        cursorTo("a.txt");
+        CursorTo("a.txt");
 
         CopyCommand();
 
@@ -206,7 +195,7 @@ private slots:
         ui.chooseDestination(m_here + "/");
         ui.typeText(QStringLiteral("first-copy"));
         ui.cancelInput();
-        mark({"a.txt", "c.txt"});
+        Mark({"a.txt", "c.txt"});
         const std::string first = IndexOf("a.txt") < IndexOf("c.txt") ? "a.txt" : "c.txt";
 
         CopyCommand();
@@ -229,7 +218,7 @@ private slots:
         const std::string other = m_scratch->path() + "/HERE";
         mkdir(other.c_str(), 0755);
         ui.chooseDestination(other);
-        cursorTo("a.txt");
+        CursorTo("a.txt");
 
         CopyCommand();
 
@@ -259,7 +248,7 @@ private slots:
         ui.typeText(typed);
         if (overwriteAnswer >= 0)
             ui.answer(Answer(overwriteAnswer));
-        cursorTo("a.txt");
+        CursorTo("a.txt");
 
         CopyCommand();
 
@@ -277,7 +266,7 @@ private slots:
     void markedPathList()
     {
         QCOMPARE(MarkedPathList(), std::string(1, '\0'));
-        mark({"c.txt", "a.txt"});
+        Mark({"c.txt", "a.txt"});
         std::string expected;
         for (int i = 0; i < MainB::Files().count(); ++i) {
             if (MainB::Files().entry(i).marked())
@@ -315,7 +304,7 @@ private slots:
         const std::string name = QTest::currentDataTag(); // one name per row: the Trash keeps them all
         WriteFile(m_here + "/" + name, "gone");
         MainB::Files().Refresh(false);
-        cursorTo(name);
+        CursorTo(name);
 
         DeleteCommand(shift);
 
@@ -329,7 +318,7 @@ private slots:
     {
         ScriptedInteraction ui;
         ui.answer(Answer::No);
-        mark({"a.txt", "b.txt"});
+        Mark({"a.txt", "b.txt"});
 
         DeleteCommand(false);
 
@@ -357,7 +346,7 @@ private slots:
         if (asked)
             ui.answer(yes ? Answer::Ok : Answer::Cancel);
         RegB::Settings().oConf = true; // asked whatever "OConf" says
-        cursorTo(cursor.toStdString());
+        CursorTo(cursor.toStdString());
 
         DeleteTreeCommand();
 
@@ -436,7 +425,7 @@ private slots:
         }
         RegB::Settings().oList = m_out + "/NX7.LST";
         WriteFile(RegB::Settings().oList, list.toStdString());
-        cursorTo("sub");
+        CursorTo("sub");
 
         DeleteByList();
 
@@ -467,7 +456,7 @@ private slots:
         RegB::Settings().oList = m_out + "/NX7.LST";
         if (listExists)
             WriteFile(RegB::Settings().oList, "*\n");
-        cursorTo(cursor.toStdString());
+        CursorTo(cursor.toStdString());
 
         DeleteByList();
 

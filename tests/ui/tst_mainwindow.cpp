@@ -26,8 +26,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,6 +71,8 @@ private slots:
     void enterOpensAFolderAndBackspaceComesBack();
     void doubleClickOpensAndDotDotGoesUp();
     void backspaceInTheRootDoesNothing();
+    void keysDuringARead_data();
+    void keysDuringARead();
     void keypadFavourites_data();
     void keypadFavourites();
     void makeFolderWithK();
@@ -369,6 +374,57 @@ void TestMainWindow::enterOpensAFolderAndBackspaceComesBack()
     QCOMPARE(vsb()->value(), at < kRows ? 0 : qMin(at, kMaximum));
     QCOMPARE(RegB::Settings().dirHist[0], m_folder);
     QCOMPARE(RegB::Settings().dirHist[1], m_folder + "/sub");
+}
+
+void TestMainWindow::keysDuringARead_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<bool>("stopped");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("cursorName");
+    QTest::newRow("moves wait for the whole list")
+        << QList<int>{Qt::Key_Down, Qt::Key_Down} << false << "/wide/large" << "f1001";
+    QTest::newRow("Backspace stops the read and goes up")
+        << QList<int>{Qt::Key_Down, Qt::Key_Backspace} << true << "/wide" << "large";
+}
+
+void TestMainWindow::keysDuringARead()
+{
+    // Keys pressed while a large folder is read run once it is read, in their order;
+    // one that leaves the folder stops the read first, and the parent shows whole.
+    QFETCH(QList<int>, keys);
+    QFETCH(bool, stopped);
+    QFETCH(QString, folder);
+    QFETCH(QString, cursorName);
+    const std::string wide = m_env.root() + "/wide";
+    constexpr int kFiles = 4000;
+    if (::mkdir(wide.c_str(), 0700) == 0) {
+        QVERIFY(::mkdir((wide + "/large").c_str(), 0700) == 0);
+        QVERIFY(writeFile(wide + "/beside", "b"));
+        for (int i = 0; i < kFiles; ++i)
+            QVERIFY(writeFile(wide + "/large/f" + std::to_string(1000 + i), ""));
+    }
+    openFolder(wide);
+    place(indexOf("large"), 0);
+    std::atomic<int> chunks{0};
+    MainB::Files().setReadStepHook([&chunks] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ++chunks;
+    });
+    // Typed while the window pumps its events during the read.
+    QTimer::singleShot(0, m_win.get(), [&] {
+        for (int k : keys)
+            key(k);
+    });
+    key(Qt::Key_Return);
+    const int chunksWhenRead = chunks;
+    MainB::Files().setReadStepHook({});
+
+    QCOMPARE(chunksWhenRead < (kFiles + 2 + 15) / 16, stopped);
+    QTRY_COMPARE(QString::fromStdString(MainB::Files().currentFolder), QString::fromStdString(m_env.root()) + folder);
+    QTRY_COMPARE(MainB::Files().cursor, indexOf(cursorName.toUtf8().constData()));
+    QCOMPARE(MainB::Files().count(), stopped ? 4 : kFiles + 2);
+    QCOMPARE(text("lblCnt"), QStringLiteral("0"));
 }
 
 void TestMainWindow::doubleClickOpensAndDotDotGoesUp()

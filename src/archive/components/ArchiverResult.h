@@ -8,4 +8,5 @@ enum ArchiverResult : int {
     ArchiverBadCommand = 3,    // the command line is not understood
     ArchiverCannotWrite = 4,   // the output could not be created
     ArchiverNothingToDo = 5,   // no file or member matched
+    ArchiverCancelled = 6,     // the user stopped the work; nothing was written
 };

@@ -88,8 +88,7 @@ ArchiverResult encodeFile(const IshCommand &command, ArchiverOutput &output)
     source.name = ArchivedName::toArchive(name);
     source.modified = file.modified();
     const std::string text = Ish::encodeIsh(file.data(), file.size(), source, command.variant);
-    const size_t dot = name.rfind('.');
-    const std::string target = (dot == std::string::npos || dot == 0 ? name : name.substr(0, dot)) + ".ish";
+    const std::string target = IshFileName(name);
 
     MemberWriter writer;
     std::string reason;
@@ -179,6 +178,12 @@ ArchiverResult decodeFile(const IshCommand &command, ArchiverOutput &output)
 }
 
 } // namespace
+
+std::string IshFileName(const std::string &fileName)
+{
+    const size_t dot = fileName.rfind('.');
+    return (dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot)) + ".ish";
+}
 
 int IshEx(const std::string &command, char *output, size_t size)
 {

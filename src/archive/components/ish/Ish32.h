@@ -11,3 +11,5 @@ int IshEx(const std::string &command, char *output, size_t size);
 // 0 when path holds ISH text; its files are listed in output.
 int IshFileList(const std::string &path, char *output, size_t size);
 int IshGetVersion();
+// The name "/s" gives the encoding of the file named fileName: its base name + ".ish".
+std::string IshFileName(const std::string &fileName);

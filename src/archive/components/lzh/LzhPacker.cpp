@@ -1,6 +1,8 @@
 #include "LzhPacker.h"
 
 #include "CommandLine.h"
+#include "FolderEntries.h"
+#include "Path.h"
 
 #include "LzhArchive.h"
 #include "LzhWriter.h"
@@ -11,7 +13,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,24 +36,7 @@ bool hasWildcard(const std::string &name)
 
 std::string joinPath(const std::string &folder, const std::string &name)
 {
-    if (folder.empty())
-        return name;
-    return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
-std::vector<std::string> folderEntries(const std::string &folder)
-{
-    std::vector<std::string> names;
-    if (DIR *dir = opendir(folder.empty() ? "." : folder.c_str())) {
-        while (const dirent *entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+    return MainB::AddPathSeparator(folder) + name;
 }
 
 class Collector
@@ -131,7 +115,7 @@ private:
     void addMatches(const std::string &folder, const std::string &storedFolder, const Wildcard &pattern,
                     bool keepPaths, bool recurse)
     {
-        for (const std::string &name : folderEntries(folder)) {
+        for (const std::string &name : sortedFolderEntries(folder)) {
             const std::string path = joinPath(folder, name);
             struct stat info;
             if (lstat(path.c_str(), &info) != 0)

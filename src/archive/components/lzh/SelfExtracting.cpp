@@ -21,15 +21,15 @@ bool isFile(const std::string &path)
     return !path.empty() && access(path.c_str(), R_OK) == 0;
 }
 
-std::string programName(const std::string &archivePath)
+} // namespace
+
+std::string selfExtractingProgramName(const std::string &archivePath)
 {
     std::string name = archivePath;
     if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".lzh") == 0)
         name.resize(name.size() - 4);
     return name + ".run";
 }
-
-} // namespace
 
 std::string selfExtractorProgram()
 {
@@ -69,7 +69,7 @@ ArchiverResult makeSelfExtracting(const std::string &archivePath, ArchiverOutput
         output.line("Cannot make a self-extracting program: the extractor program nx7sfx is missing.");
         return ArchiverCannotWrite;
     }
-    const std::string target = programName(archivePath);
+    const std::string target = selfExtractingProgramName(archivePath);
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -11,6 +11,9 @@
 
 namespace Lzh {
 
+// The program "s" makes of archivePath: "name.lzh" (any case) becomes "name.run".
+std::string selfExtractingProgramName(const std::string &archivePath);
+
 ArchiverResult makeSelfExtracting(const std::string &archivePath, ArchiverOutput &output);
 
 // The extractor program: $NX7_SFX_STUB, else "nx7sfx" beside the running program,
