@@ -18,6 +18,7 @@
 #include "RenameCommands.h"
 #include "RunError.h"
 #include "SettingsStore.h"
+#include "Unpack.h"
 #include "ViewerCommands.h"
 
 #include <QKeyEvent>
@@ -72,6 +73,10 @@ void Nx7F::registerCommands()
     fileCommand(C::LowerCaseNames, [] { MiscB::ChangeCase(false); });
     fileCommand(C::UpperCaseNames, [] { MiscB::ChangeCase(true); });
     registerOnDiskCommands();
+    setCommandHandler(C::Unpack, [this](int, int) {
+        if (ArcB::UnpackCursorFile())
+            RefreshList(false);
+    });
     setDropHandler(MiscB::DropFiles);
     registerInfoCommands();
     registerListingCommands();

@@ -10,7 +10,10 @@
 #include "MessageTable.h"
 #include "Nx7OF.h"
 #include "SystemInformation.h"
+#include "Unpack.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -81,6 +84,10 @@ void Nx7F::buildMenus()
               {"mEdit6", "ﾄﾞﾗｲﾌﾞ検索(&D)..."}, kSeparator, {"mEdit8", "全ﾏｰｸ(&M)", Vk::Home}});
     action("mEdit5")->setShortcut(Qt::Key_F3);
     connect(action("mEdit6"), &QAction::triggered, this, &Nx7F::VB4FindDrive);
+    connect(action("mEdit2"), &QAction::triggered, this, [this] {
+        if (ArcB::RestoreIshFromClipboard(QGuiApplication::clipboard()->text()))
+            RefreshList(false);
+    });
 
     QMenu *view = addMenu(bar, "mView", "表示(&V)");
     addItems(view, {{"mView0", "ﾂｰﾙﾊﾞｰ(&T)"}, {"mView1", "ｽﾃｰﾀｽﾊﾞｰ(&S)"}, kSeparator,
