@@ -59,10 +59,10 @@ QString blockObject(const std::string &device, DriveResult &result)
         result = noBus();
         return {};
     }
-    const QVariantMap spec{{QStringLiteral("path"), QString::fromLocal8Bit(device.c_str())}};
+    const QVariantMap devspec{{QStringLiteral("path"), QString::fromLocal8Bit(device.c_str())}};
     const QDBusMessage reply = call(QStringLiteral("/org/freedesktop/UDisks2/Manager"),
                                     QStringLiteral("org.freedesktop.UDisks2.Manager"), QStringLiteral("ResolveDevice"),
-                                    {spec, QVariantMap()});
+                                    {devspec, QVariantMap()});
     if (reply.type() != QDBusMessage::ReplyMessage) {
         result = failure(errorOf(reply));
         return {};
