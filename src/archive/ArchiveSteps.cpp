@@ -2,9 +2,11 @@
 
 #include "FileList.h"
 #include "Interaction.h"
+#include "InterfaceThreadInteraction.h"
 #include "MakeFolder.h"
 #include "MessageTable.h"
 #include "NameCodec.h"
+#include "OperationRunner.h"
 #include "Path.h"
 #include "SettingsStore.h"
 
@@ -31,6 +33,17 @@ bool EnsureFolder(const std::string &folder)
     if (result > 0)
         MainB::ShowMessage(result);
     return result == 0;
+}
+
+void RunArchiverWork(const std::function<void()> &work)
+{
+    Interaction &ui = interaction();
+    ui.setBusy(true);
+    {
+        InterfaceThreadInteraction carried;
+        FileOps::RunBesideEventLoop(work);
+    }
+    ui.setBusy(false);
 }
 
 void ShowArchiverOutput(std::string_view output, const QString &title)

@@ -3,6 +3,7 @@
 // showing what the archiver component said.
 #include <QString>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ std::string AskDestFolder(const QString &operation);
 // True when folder exists or the user agreed to make it and it was made; a failure
 // other than the user's refusal is shown.
 bool EnsureFolder(const std::string &folder);
+
+// Runs work off the interface thread with the busy pointer, the window painting;
+// the questions it asks (replace a file?) still reach the user.
+void RunArchiverWork(const std::function<void()> &work);
 
 // Shows an archiver component's output (up to its first NUL, trailing blanks cut) in a
 // text window titled title; nothing when no text is left.

@@ -5,7 +5,6 @@
 #include "Interaction.h"
 #include "MessageTable.h"
 #include "NameCodec.h"
-#include "OperationRunner.h"
 #include "Path.h"
 #include "ReplaceQuestion.h"
 #include "SettingsStore.h"
@@ -105,9 +104,7 @@ bool showsFolder(const std::string &folder)
 void runArchiver(const std::function<int(char *, size_t)> &call, const QString &title)
 {
     std::vector<char> output(kArchiverOutputSize, ' ');
-    interaction().setBusy(true);
-    FileOps::RunBesideEventLoop([&] { call(output.data(), output.size()); });
-    interaction().setBusy(false);
+    RunArchiverWork([&] { call(output.data(), output.size()); });
     ShowArchiverOutput(std::string_view(output.data(), output.size()), title);
 }
 

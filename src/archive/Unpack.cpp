@@ -3,10 +3,8 @@
 #include "ArchiveSteps.h"
 #include "FileList.h"
 #include "Interaction.h"
-#include "InterfaceThreadInteraction.h"
 #include "MessageTable.h"
 #include "NameCodec.h"
-#include "OperationRunner.h"
 #include "Path.h"
 #include "RunError.h"
 #include "ish/Ish32.h"
@@ -25,23 +23,10 @@ namespace {
 
 constexpr int kBadFileName = 52;
 
-// Runs work off the interface thread with the busy pointer; the questions it asks
-// still reach the user.
-void runBusy(const std::function<void()> &work)
-{
-    Interaction &ui = interaction();
-    ui.setBusy(true);
-    {
-        InterfaceThreadInteraction carried;
-        FileOps::RunBesideEventLoop(work);
-    }
-    ui.setBusy(false);
-}
-
 ArchiveType detectType(const std::string &path)
 {
     ArchiveType type = ArchiveType::None;
-    runBusy([&] { type = GetArchiveType(path); });
+    RunArchiverWork([&] { type = GetArchiveType(path); });
     return type;
 }
 
@@ -144,7 +129,7 @@ int ExtractArchive(const std::string &archivePath, const std::string &destFolder
     // Spaces, as the components' callers have always handed them.
     std::string output(kArchiverOutputSize, ' ');
     int result = 0;
-    runBusy([&] {
+    RunArchiverWork([&] {
         switch (type) {
         case ArchiveType::Lzh:
             result = Unlha(nullptr, "x " + quoted + dest, output.data(), output.size());
