@@ -10,6 +10,8 @@
 #include "Path.h"
 #include "SettingsStore.h"
 
+#include <sys/stat.h>
+
 namespace ArcB {
 
 std::string AskDestFolder(const QString &operation)
@@ -33,6 +35,14 @@ bool EnsureFolder(const std::string &folder)
     if (result > 0)
         MainB::ShowMessage(result);
     return result == 0;
+}
+
+bool ShowsFolder(const std::string &folder)
+{
+    const std::string &shown = MainB::Files().currentFolder;
+    struct stat a {}, b {};
+    return ::stat(MainB::AbsolutePath(folder, shown).c_str(), &a) == 0 && ::stat(shown.c_str(), &b) == 0
+           && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 void RunArchiverWork(const std::function<void()> &work)

@@ -22,6 +22,11 @@ std::string AskDestFolder(const QString &operation);
 // other than the user's refusal is shown.
 bool EnsureFolder(const std::string &folder);
 
+// Whether folder (relative ones are taken in the shown folder) is the shown folder,
+// compared as the same file (device and inode), so a packed or unpacked result there
+// calls for a re-read.
+bool ShowsFolder(const std::string &folder);
+
 // Runs work off the interface thread with the busy pointer, the window painting;
 // the questions it asks (replace a file?) still reach the user.
 void RunArchiverWork(const std::function<void()> &work);

@@ -93,12 +93,6 @@ bool mayReplace(const std::string &target)
            == Interaction::Answer::Yes;
 }
 
-bool showsFolder(const std::string &folder)
-{
-    const std::string &current = MainB::Files().currentFolder;
-    return MainB::WithoutTrailingSlash(MainB::AbsolutePath(folder, current)) == MainB::WithoutTrailingSlash(current);
-}
-
 // Runs an archiver command beside the event loop and shows what it said: the summary
 // on success, the reason on failure (the result adds nothing the text does not say).
 void runArchiver(const std::function<int(char *, size_t)> &call, const QString &title)
@@ -152,7 +146,7 @@ bool PackLzh()
     }
     runArchiver([&](char *output, size_t size) { return Unlha(nullptr, command, output, size); },
                 QStringLiteral("UnLha32.DLL"));
-    return showsFolder(MainB::ParentFolderOf(archive));
+    return ShowsFolder(MainB::ParentFolderOf(archive));
 }
 
 bool MakeIsh()
@@ -175,7 +169,7 @@ bool MakeIsh()
         return false;
     const std::string command = "/s " + MainB::CursorPath() + " /f=" + folder;
     runArchiver([&](char *output, size_t size) { return IshEx(command, output, size); }, QStringLiteral("Ish32.DLL"));
-    return showsFolder(destination);
+    return ShowsFolder(destination);
 }
 
 bool PackZip()
@@ -199,7 +193,7 @@ bool PackZip()
     });
     interaction().setBusy(false);
     ShowArchiverOutput(output.text(), QStringLiteral("ZIP"));
-    return showsFolder(MainB::ParentFolderOf(request.archivePath));
+    return ShowsFolder(MainB::ParentFolderOf(request.archivePath));
 }
 
 } // namespace ArcB

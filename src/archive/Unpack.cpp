@@ -40,13 +40,6 @@ bool refusedForQuote(const std::string &path)
     return true;
 }
 
-bool sameFolder(const std::string &a, const std::string &b)
-{
-    struct stat sa, sb;
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev
-           && sa.st_ino == sb.st_ino;
-}
-
 // Asks where the files of archivePath go, makes that folder when it is missing,
 // extracts, and says whether the shown folder changed.
 bool unpackInto(const std::string &archivePath, ArchiveType type, const QString &operation)
@@ -60,8 +53,7 @@ bool unpackInto(const std::string &archivePath, ArchiveType type, const QString 
     if (!EnsureFolder(dest))
         return false;
     ExtractArchive(archivePath, dest, type);
-    return sameFolder(dest, shown)
-           || (!existed && sameFolder(MainB::ParentFolderOf(MainB::WithoutTrailingSlash(dest)), shown));
+    return ShowsFolder(dest) || (!existed && ShowsFolder(MainB::ParentFolderOf(MainB::WithoutTrailingSlash(dest))));
 }
 
 // The clipboard's text as the bytes of a file: ISH text in 8-bit forms came as
