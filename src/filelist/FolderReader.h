@@ -1,7 +1,7 @@
 #pragma once
-// Reading one folder from disk: the names in one pass over the directory stream,
-// then their attributes from several threads at once, so that the kernel's inode
-// reads overlap instead of queueing one behind the other.
+// Reading one folder from disk: the names in one pass over the directory stream, and
+// their attributes from several threads at once while the stream is still being read,
+// so that the kernel's inode reads overlap instead of queueing one behind the other.
 #include "FileEntry.h"
 
 #include <QString>
@@ -30,9 +30,10 @@ struct ReadFolderHooks {
     // Set from any thread to stop the read: every thread it started stops within one
     // chunk of entries and has ended when the read returns.
     const std::atomic<bool> *stop = nullptr;
+    bool stopRequested() const { return stop && stop->load(std::memory_order_relaxed); }
     // The first rows of a large folder (kFirstRows), in their final order and with their
     // attributes, handed over on the reading thread once the names are in order and
-    // before the rest has been asked for.
+    // while the rest are still being asked for.
     std::function<void(std::vector<FileEntry> rows)> firstRows;
     // For tests: called on a reading thread before each chunk of entries it asks the
     // file system about, so a read can be slowed down into steps.
@@ -41,6 +42,9 @@ struct ReadFolderHooks {
 
 // How many rows the first rows of a large folder are: more than any screen shows.
 constexpr size_t kFirstRows = 256;
+// Entries one thread asks the file system about per turn (beforeStatChunk); few, so a
+// slow disk never holds a stop request back for long.
+constexpr size_t kStatChunk = 16;
 
 // The entries of folder that the display filter lets through.
 FolderContents ReadFolderContents(const std::string &folder, const QString &filter,

@@ -79,7 +79,7 @@ public:
 };
 
 constexpr int kLargeFiles = 4000;
-constexpr int kChunks = (kLargeFiles + 2 + 15) / 16;
+constexpr int kChunks = (kLargeFiles + kStatChunk - 1) / kStatChunk;
 
 } // namespace
 

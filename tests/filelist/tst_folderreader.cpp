@@ -92,14 +92,17 @@ void TestFolderReader::nameOrderAfterTheDotEntries()
 
 void TestFolderReader::largeFolderStatsLandOnTheirRows()
 {
-    // Enough entries for the helper threads; each file's size is its number, each
-    // tenth entry a folder, so a stat written to the wrong row shows.
-    constexpr int kEntries = 3000;
+    // Enough entries for the helper threads, and not a whole number of chunks; each
+    // file's size is its number, each tenth entry a folder, so a stat written to the
+    // wrong row, or a chunk left out, shows.
+    constexpr int kEntries = 3007;
     uint64_t total = 0;
+    int folders = 2;
     for (int i = 0; i < kEntries; ++i) {
         const std::string path = m_root + "/e" + std::to_string(i);
         if (i % 10 == 0) {
             QCOMPARE(::mkdir(path.c_str(), 0755), 0);
+            ++folders;
         } else {
             touch(path, i);
             total += uint64_t(i);
@@ -110,7 +113,7 @@ void TestFolderReader::largeFolderStatsLandOnTheirRows()
     hooks.pump = [&] { ++pumps; };
     const FolderContents read = ReadFolderContents(m_root, QStringLiteral("*.*"), hooks);
     QCOMPARE(int(read.entries.size()), kEntries + 2);
-    QCOMPARE(read.folderCount, kEntries / 10 + 2);
+    QCOMPARE(read.folderCount, folders);
     QCOMPARE(read.totalSize, total);
     for (size_t row = 2; row < read.entries.size(); ++row) {
         const FileEntry &e = read.entries[row];

@@ -425,7 +425,7 @@ void TestMainWindow::keysDuringARead()
     const int chunksWhenRead = chunks;
     MainB::Files().setReadStepHook({});
 
-    QCOMPARE(chunksWhenRead < (kFiles + 2 + 15) / 16, stopped);
+    QCOMPARE(chunksWhenRead < int((kFiles + kStatChunk - 1) / kStatChunk), stopped);
     QTRY_COMPARE(QString::fromStdString(MainB::Files().currentFolder), QString::fromStdString(m_env.root()) + folder);
     QTRY_COMPARE(MainB::Files().cursor, indexOf(cursorName.toUtf8().constData()));
     QCOMPARE(MainB::Files().count(), stopped ? 4 : kFiles + 2);
