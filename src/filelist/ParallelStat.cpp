@@ -3,6 +3,7 @@
 #include "EntryStat.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace {
 
@@ -15,6 +16,7 @@ unsigned statThreads()
 {
     return std::clamp(2 * std::thread::hardware_concurrency(), 2u, 16u);
 }
+
 // Below this many entries the threads cost more than they save.
 constexpr size_t kParallelFrom = 512;
 
@@ -35,9 +37,14 @@ FileEntry &ParallelStat::append()
     const size_t filled = m_entries.size();
     if (filled > 0 && filled % kPublishRun == 0)
         publish(filled);
-    if (filled == kParallelFrom)
-        for (unsigned t = 1, n = statThreads(); t < n; ++t)
-            m_helpers.emplace_back([this] { statChunks(nullptr); });
+    if (filled == kParallelFrom) {
+        try {
+            for (unsigned t = 1, n = statThreads(); t < n; ++t)
+                m_helpers.emplace_back([this] { statChunks(nullptr); });
+        } catch (const std::system_error &) {
+            // Out of threads: fewer helpers, and the reader takes the rest in finish().
+        }
+    }
     return m_entries.append();
 }
 
