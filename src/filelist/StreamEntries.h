@@ -3,9 +3,9 @@
 // made: one thread appends while others work on the entries already there.
 #include "FileEntry.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
-#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <vector>
@@ -36,7 +36,7 @@ public:
     }
 
     // The entries after leading, moved out in stream order. Each segment is given back
-    // as soon as it is empty, so the table is not held twice.
+    // once moved out, so the table is never held twice over.
     std::vector<FileEntry> takeAll(std::vector<FileEntry> leading)
     {
         leading.reserve(leading.size() + m_size);
