@@ -37,35 +37,40 @@ bool readLengths(BitReader &bits, int count, int skipAfter, uint8_t *lengths)
     return true;
 }
 
+// The count of code lengths that opens every table. A count of 0 is followed by the one
+// symbol the whole table stands for, which is set in code at once. False for a count
+// or symbol beyond the alphabet.
+bool readTableCount(BitReader &bits, int symbols, int countBits, HuffmanDecoder &code, int &count)
+{
+    count = int(bits.read(countBits));
+    if (count > 0)
+        return count <= symbols;
+    const int symbol = int(bits.read(countBits));
+    if (symbol >= symbols)
+        return false;
+    code.setSingle(symbol);
+    return true;
+}
+
 // The T table (skipAfter 3) or the P table (no skip field).
 bool readSmallTable(BitReader &bits, int symbols, int countBits, int skipAfter, HuffmanDecoder &code)
 {
-    const int count = int(bits.read(countBits));
-    if (count == 0) {
-        const int symbol = int(bits.read(countBits));
-        if (symbol >= symbols)
-            return false;
-        code.setSingle(symbol);
-        return true;
-    }
-    if (count > symbols)
+    int count = 0;
+    if (!readTableCount(bits, symbols, countBits, code, count))
         return false;
+    if (count == 0)
+        return true;
     uint8_t lengths[kMostSmallSymbols] = {};
     return readLengths(bits, count, skipAfter, lengths) && code.build(lengths, symbols);
 }
 
 bool readCharTable(BitReader &bits, int symbols, const HuffmanDecoder &tree, HuffmanDecoder &code)
 {
-    const int count = int(bits.read(kCharCountBits));
-    if (count == 0) {
-        const int symbol = int(bits.read(kCharCountBits));
-        if (symbol >= symbols)
-            return false;
-        code.setSingle(symbol);
-        return true;
-    }
-    if (count > symbols)
+    int count = 0;
+    if (!readTableCount(bits, symbols, kCharCountBits, code, count))
         return false;
+    if (count == 0)
+        return true;
     uint8_t lengths[kMostCharSymbols] = {};
     int i = 0;
     while (i < count) {
